@@ -1,0 +1,30 @@
+# pulp_module(NAME DEPS...): a static library of every .cpp in src/NAME. Files added to the folder join it on
+# the next configure, so adding a component never touches this file. A folder without sources yet is an
+# interface library that only passes its dependencies on.
+function(pulp_module name)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(sources)
+    add_library(pulp_${name} STATIC ${sources})
+    target_include_directories(pulp_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(pulp_${name} PUBLIC ${ARGN} PRIVATE pulp_warnings)
+    target_compile_definitions(pulp_${name} PUBLIC PULP_ASSET_DIR="${PULP_ASSET_DIR}")
+  else()
+    add_library(pulp_${name} INTERFACE)
+    target_include_directories(pulp_${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(pulp_${name} INTERFACE ${ARGN})
+    target_compile_definitions(pulp_${name} INTERFACE PULP_ASSET_DIR="${PULP_ASSET_DIR}")
+  endif()
+endfunction()
+
+# pulp_test_suite(NAME LIBS...): one test binary per folder of tests/.
+function(pulp_test_suite name)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources} ${PULP_TEST_SUPPORT})
+  target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main pulp_warnings)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name}
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
