@@ -1,0 +1,24 @@
+#include "engine/Engine.h"
+#include "platform/Audio.h"
+#include "platform/Registry.h"
+#include "platform/Ui.h"
+
+namespace pulp {
+
+namespace {
+template <class T>
+void describe(ComponentRegistry& registry, const char* name) {
+  auto builder = registry.add<T>(name);
+  T::describe(builder);
+}
+}  // namespace
+
+void registerEngineComponents() {
+  ComponentRegistry& r = ComponentRegistry::instance();
+  describe<Image>(r, "Image");
+  describe<TextLabel>(r, "TextLabel");
+  describe<Button>(r, "Button");
+  describe<AudioSource>(r, "AudioSource");
+}
+
+}  // namespace pulp
