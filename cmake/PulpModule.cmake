@@ -22,9 +22,10 @@ function(pulp_test_suite name)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources} ${PULP_TEST_SUPPORT})
+  add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main pulp_warnings)
+  target_link_libraries(test_${name} PRIVATE ${ARGN} pulp_test_support GTest::gtest GTest::gmock GTest::gtest_main
+                        pulp_warnings)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name}
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -249,6 +249,16 @@ class Builder {
         case FieldKind::StringList:
           value = v.get<std::vector<std::string>>();
           break;
+        case FieldKind::Vec2List: {
+          std::vector<Vec2> list;
+          if (!v.is_array()) throw std::invalid_argument("want a list of [x, y] points");
+          for (const json& item : v) {
+            const Vec3 v3 = vec3(item, {});
+            list.push_back({v3.x, v3.y});
+          }
+          value = std::move(list);
+          break;
+        }
         case FieldKind::Calls: {
           std::vector<OperationCall> list;
           if (!v.is_array()) throw std::invalid_argument("want a list of calls");

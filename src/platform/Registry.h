@@ -49,7 +49,7 @@ enum class FieldKind {
 };
 using FieldValue = std::variant<std::int32_t, float, bool, std::string, Sprite, SceneObject, Color, Vec2,
                                 Vec3, std::vector<SceneObject>, std::vector<Sprite>, std::vector<std::string>,
-                                std::vector<OperationCall>>;
+                                std::vector<OperationCall>, std::vector<Vec2>>;
 
 /// One scene-set field of a component type: its name as scene data spells it, its kind and accessors.
 struct FieldInfo {
