@@ -45,7 +45,8 @@ enum class FieldKind {
   ObjectList,
   SpriteList,
   StringList,
-  Calls
+  Calls,
+  Vec2List
 };
 using FieldValue = std::variant<std::int32_t, float, bool, std::string, Sprite, SceneObject, Color, Vec2,
                                 Vec3, std::vector<SceneObject>, std::vector<Sprite>, std::vector<std::string>,
@@ -132,6 +133,10 @@ struct FieldTraits<std::vector<std::string>> {
 template <>
 struct FieldTraits<std::vector<OperationCall>> {
   static constexpr FieldKind kind = FieldKind::Calls;
+};
+template <>
+struct FieldTraits<std::vector<Vec2>> {
+  static constexpr FieldKind kind = FieldKind::Vec2List;
 };
 
 template <class A>
