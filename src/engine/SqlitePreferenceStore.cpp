@@ -195,7 +195,7 @@ bool SqlitePreferenceStore::connect(Connect mode) {
   }
   Failure failure;
   if (openDatabase(failure) && (mode == Connect::WriteOnly || loadValues(db_, failure))) return true;
-  closeDatabase();
+  closeDatabase(failure.damaged);
   if (failure.damaged) return replaceDamaged(failure.reason);
   reportOutage(failure.reason);
   if (mode == Connect::LoadValues) loadReadOnly();
@@ -210,7 +210,7 @@ bool SqlitePreferenceStore::openDatabase(Failure& failure) {
   int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) return fail(code);
   // Until the file proves healthy, closing must neither checkpoint into it nor delete its -wal and -shm:
-  // a damaged store is set aside with everything it had.
+  // a damaged store is set aside with everything it had (see closeDatabase for damage found later).
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -324,7 +324,8 @@ fs::path SqlitePreferenceStore::setAside(std::string& error) const {
   return {};
 }
 
-void SqlitePreferenceStore::closeDatabase() {
+void SqlitePreferenceStore::closeDatabase(bool keepFiles) {
+  if (keepFiles && db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
   sqlite3_close_v2(db_);
@@ -341,8 +342,7 @@ void SqlitePreferenceStore::flushPending() {
   Failure failure;
   if (!writePending(failure)) {
     // A connection that failed is dropped; the next change opens a new one and finds out what the file is.
-    if (failure.damaged) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    closeDatabase();
+    closeDatabase(failure.damaged);
     if (!failure.damaged || !replaceDamaged(failure.reason)) {
       if (!failure.damaged) reportOutage(failure.reason);
       return;

@@ -61,7 +61,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void loadReadOnly();
   bool replaceDamaged(const std::string& reason);
   std::filesystem::path setAside(std::string& error) const;
-  void closeDatabase();
+  // keepFiles: no checkpoint and no clean-up of -wal and -shm on close, for a file about to be set aside.
+  void closeDatabase(bool keepFiles = false);
   void changed(std::string_view key);
   void flushPending();
   bool writePending(Failure& failure);
