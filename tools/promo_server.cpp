@@ -3,6 +3,7 @@
 // Prints "listening on <port>", then one line per request; stops on SIGINT or SIGTERM.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <CLI/CLI.hpp>
 #include <atomic>
@@ -44,6 +45,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   server.set_logger(logRequest);
+  // The library's default shares the port (SO_REUSEPORT), so a second server on a busy port would start
+  // quietly; plain SO_REUSEADDR makes that a clear failure.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   const int bound =
       port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) {

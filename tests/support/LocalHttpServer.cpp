@@ -1,5 +1,7 @@
 #include "support/LocalHttpServer.h"
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -14,6 +16,12 @@ constexpr time_t kKeepAliveSeconds = 1;
 
 LocalHttpServer::LocalHttpServer() {
   server_.set_keep_alive_timeout(kKeepAliveSeconds);
+  // The library's default shares ports (SO_REUSEPORT), which could let two suites running side by side
+  // end up on one port; plain SO_REUSEADDR keeps every server's port its own.
+  server_.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // One catch-all handler reads our own route table, so routes can be added while the server runs.
   server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     dispatch(request, response);
