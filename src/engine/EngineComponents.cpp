@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "platform/ActiveSwitch.h"
 #include "platform/Audio.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -19,6 +20,7 @@ void registerEngineComponents() {
   describe<TextLabel>(r, "TextLabel");
   describe<Button>(r, "Button");
   describe<AudioSource>(r, "AudioSource");
+  describe<ActiveSwitch>(r, "ActiveSwitch");
 }
 
 }  // namespace pulp
