@@ -40,7 +40,7 @@ class WebDownload {
   bool done() const { return done_; }
   /// Why the transfer failed, one short line; empty on success.
   const std::string& error() const { return error_; }
-  /// The body as received (Text and Image kinds); empty while not done.
+  /// The body as received (Text and Image kinds); empty while not done and after a failure.
   const std::string& text() const { return text_; }
   /// The decoded RGBA image: Image kind and success only, otherwise null. Shared, immutable.
   ImagePtr image() const { return image_; }
