@@ -61,7 +61,7 @@ Samples renderClick() {
     out[i] = static_cast<float>(0.8 * std::sin(phase) * std::exp(-t / 0.014));
     out[i] += static_cast<float>(0.5 * tick.process(noise.next()) * std::exp(-t / 0.003));
   }
-  fadeEdges(out, 0.001, 0.02);
+  fadeEdges(out, 0.0025, 0.02);
   return out;
 }
 
