@@ -117,26 +117,31 @@ Samples renderBlender() {
 Samples renderJug() {
   Samples out = silence(2.0);
   Noise noise(41);
-  Biquad stream(Biquad::Kind::BandPass, 700, 1.4);
-  Biquad hiss(Biquad::Kind::HighPass, 3000, 0.7);
+  // Two band-passes in a row give the stream a wet, narrow note instead of a hiss.
+  Biquad stream1(Biquad::Kind::BandPass, 600, 2.0);
+  Biquad stream2(Biquad::Kind::BandPass, 600, 2.0);
   const double total = secondsAt(out.size());
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = secondsAt(i);
     // The jug's air column shortens as it fills, so the stream's note rises.
-    stream.tune(600 + 700 * (t / total), 1.4);
+    const double centre = 480 + 620 * (t / total);
+    stream1.tune(centre, 2.0);
+    stream2.tune(centre * 1.05, 2.0);
     const double flow = ramp(t, 0.0, 0.15) * (1.0 - ramp(t, total - 0.35, total));
-    out[i] =
-        static_cast<float>(flow * (0.8 * stream.process(noise.next()) + 0.08 * hiss.process(noise.next())));
+    const double wobble = 0.75 + 0.25 * std::sin(2 * kPi * 11 * t) * std::sin(2 * kPi * 3.7 * t);
+    out[i] = static_cast<float>(flow * wobble * 2.2 * stream2.process(stream1.process(noise.next())));
   }
   // Bubbles glug up through the juice; each rises in pitch, and they get higher as the jug fills.
-  double t = 0.05;
+  double t = 0.06;
   while (t < total - 0.3) {
     const double fill = t / total;
-    const double hz = noise.uniform(380, 700) * (1.0 + fill);
-    addChirp(out, samplesFor(t), hz, hz * noise.uniform(1.5, 2.2), noise.uniform(0.025, 0.05),
-             noise.uniform(0.15, 0.35));
-    t += noise.uniform(0.03, 0.08);
+    const double hz = noise.uniform(260, 520) * (1.0 + 0.9 * fill);
+    addChirp(out, samplesFor(t), hz, hz * noise.uniform(1.6, 2.2), noise.uniform(0.035, 0.065),
+             noise.uniform(0.45, 0.8));
+    t += noise.uniform(0.05, 0.11);
   }
+  Biquad soften(Biquad::Kind::LowPass, 3500, 0.7);
+  for (float& sample : out) sample = soften.process(sample);
   fadeEdges(out, 0.05, 0.2);
   return out;
 }
@@ -165,6 +170,8 @@ Samples renderDrink() {
     out[i] = static_cast<float>(level * (flutter * 1.2 * wet + 0.25 * breath));
   }
   for (const auto& sip : sips) addChirp(out, samplesFor(sip[1] - 0.05), 420, 170, 0.09, 0.45);
+  Biquad soften(Biquad::Kind::LowPass, 4200, 0.7);
+  for (float& sample : out) sample = soften.process(sample);
   fadeEdges(out, 0.01, 0.05);
   return out;
 }
@@ -201,7 +208,8 @@ Samples renderBuy() {
   const std::size_t from = static_cast<std::size_t>(samplesFor(0.28));
   for (std::size_t i = from; i < out.size(); ++i) {
     const double t = secondsAt(i - from);
-    out[i] += static_cast<float>(0.12 * shimmer.process(noise.next()) * std::exp(-t / 0.08));
+    out[i] += static_cast<float>(0.07 * shimmer.process(noise.next()) * std::min(1.0, t / 0.003) *
+                                 std::exp(-t / 0.06));
   }
   fadeEdges(out, 0.002, 0.2);
   return out;
