@@ -1,7 +1,9 @@
 #include "engine/Engine.h"
 #include "platform/ActiveSwitch.h"
+#include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Registry.h"
+#include "platform/Tween.h"
 #include "platform/Ui.h"
 
 namespace pulp {
@@ -20,6 +22,8 @@ void registerEngineComponents() {
   describe<TextLabel>(r, "TextLabel");
   describe<Button>(r, "Button");
   describe<AudioSource>(r, "AudioSource");
+  describe<Animator>(r, "Animator");
+  describe<Tween>(r, "Tween");
   describe<ActiveSwitch>(r, "ActiveSwitch");
 }
 
