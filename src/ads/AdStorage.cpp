@@ -1,0 +1,10 @@
+#include "ads/AdStorage.h"
+
+namespace pulp {
+
+void AdStorage::onLoad() {
+  object().markPersistent();
+  Instance = ComponentRef<AdStorage>(this);
+}
+
+}  // namespace pulp
