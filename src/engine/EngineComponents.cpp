@@ -2,6 +2,7 @@
 #include "platform/ActiveSwitch.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
+#include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/Tween.h"
 #include "platform/Ui.h"
@@ -25,6 +26,8 @@ void registerEngineComponents() {
   describe<Animator>(r, "Animator");
   describe<Tween>(r, "Tween");
   describe<ActiveSwitch>(r, "ActiveSwitch");
+  describe<Collider>(r, "Collider");
+  describe<Body>(r, "Body");
 }
 
 }  // namespace pulp

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace pulp::test {
+
+/// Writes every trigger contact and pointer press its object gets into one shared journal, as
+/// "label:begin tag@otherName". With `removeOthers` it deactivates the other object of every contact that
+/// begins, from inside the report.
+class ContactJournal : public Component {
+ public:
+  static std::vector<std::string>& entries();
+  /// The entries of one label, without the label.
+  static std::vector<std::string> of(const std::string& label);
+  static void registerType();
+
+  std::string label = "journal";
+  bool removeOthers = false;
+
+  void onTriggerBegin(const Contact& c) override {
+    note("begin", c);
+    if (removeOthers) c.other.setActive(false);
+  }
+  void onTriggerStay(const Contact& c) override { note("stay", c); }
+  void onTriggerEnd(const Contact& c) override { note("end", c); }
+  void onPointerDown() override { entries().push_back(label + ":down"); }
+  void onPointerUp() override { entries().push_back(label + ":up"); }
+
+ private:
+  void note(const char* step, const Contact& c) {
+    entries().push_back(label + ":" + step + " " + std::string(c.otherTag) + "@" + c.other.name());
+  }
+};
+
+}  // namespace pulp::test

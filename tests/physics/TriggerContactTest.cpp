@@ -1,0 +1,106 @@
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+#include "engine/PhysicsWorld.h"
+#include "platform/Scenes.h"
+
+namespace pulp::test {
+namespace {
+
+int countOf(const std::vector<std::string>& list, const std::string& entry) {
+  return static_cast<int>(std::count(list.begin(), list.end(), entry));
+}
+
+// A fill line (a thin trigger) lying on a floor; a piece dropped onto the floor comes to rest across the
+// line.
+std::vector<std::string> lineOnFloor(const std::string& pieceTag) {
+  return {box("line", 0, 0, 200, 4, true), box("floor", 0, -20, 200, 20, false), piece("p", 0, 60, pieceTag)};
+}
+
+class TriggerTagTest : public PhysicsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TriggerTagTest, BeginThenAStayEveryStepThenEndWhenMovedAway) {
+  const std::string tag = GetParam();
+  Engine& e = load(lineOnFloor(tag));
+  e.run(1.5);
+  std::vector<std::string> line = ContactJournal::of("line");
+  ASSERT_FALSE(line.empty());
+  EXPECT_EQ(line.front(), "begin " + tag + "@p");
+  EXPECT_EQ(countOf(line, "stay " + tag + "@p"), static_cast<int>(line.size()) - 1);
+  // Both sides hear the contact, each with the other's tag; the solid floor reports nothing.
+  const std::vector<std::string> own = ContactJournal::of("p");
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(own.front(), "begin line@line");
+  EXPECT_TRUE(ContactJournal::of("floor").empty());
+
+  const int stays = countOf(line, "stay " + tag + "@p");
+  for (int i = 0; i < 10; ++i) e.step();
+  EXPECT_EQ(countOf(ContactJournal::of("line"), "stay " + tag + "@p"), stays + 10);
+
+  Scenes::findActive("p").setLocalPosition({400, 60, 0});
+  e.step();
+  line = ContactJournal::of("line");
+  EXPECT_EQ(line.back(), "end " + tag + "@p");
+  EXPECT_EQ(ContactJournal::of("p").back(), "end line@line");
+  e.run(0.5);
+  EXPECT_EQ(ContactJournal::of("line").size(), line.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, TriggerTagTest, ::testing::Values("fruit", "stone", ""));
+
+using TriggerEndTest = PhysicsTest;
+
+TEST_F(TriggerEndTest, APieceDeactivatedOrDestroyedOnALineEndsItsContact) {
+  Engine& e = load({box("line", 0, 0, 200, 4, true), box("floor", 0, -20, 200, 20, false),
+                    piece("a", -50, 30), piece("b", 50, 30)});
+  e.run(1.0);
+  ASSERT_EQ(e.physicsWorld()->bodyCount(), 4);
+  SceneObject a = Scenes::findActive("a");
+  SceneObject b = Scenes::findActive("b");
+  a.setActive(false);
+  b.destroy();
+  e.step();  // b goes at the end of this frame
+  e.step();
+  const std::vector<std::string> line = ContactJournal::of("line");
+  EXPECT_EQ(countOf(line, "end fruit@a"), 1);
+  EXPECT_EQ(countOf(line, "end fruit@"), 1);  // b's object is gone by the report; its tag is kept
+  EXPECT_EQ(e.physicsWorld()->bodyCount(), 2);
+  // Nothing more about either piece after its end.
+  const auto lastStay = std::find(line.rbegin(), line.rend(), "stay fruit@a");
+  const auto endA = std::find(line.rbegin(), line.rend(), "end fruit@a");
+  EXPECT_LT(endA - line.rbegin(), lastStay - line.rbegin());
+  e.run(0.2);
+  EXPECT_EQ(ContactJournal::of("line").size(), line.size());
+}
+
+TEST_F(TriggerEndTest, RemovingPiecesFromInsideAReportIsSafe) {
+  // The line deactivates every piece that touches it while the other reports of the same step still wait.
+  Engine& e =
+      load({R"({"name": "line", "components": [{"type": "Collider", "size": [300, 4], "isTrigger": true},
+                      {"type": "ContactJournal", "label": "line", "removeOthers": true}]})",
+            piece("a", -60, 30), piece("b", 0, 30), piece("c", 60, 30)});
+  SceneObject a = Scenes::findActive("a");
+  e.run(1.0);
+  EXPECT_EQ(e.physicsWorld()->bodyCount(), 1);
+  for (const char* name : {"a", "b", "c"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> line = ContactJournal::of("line");
+    const std::string who = std::string("fruit@") + name;
+    EXPECT_EQ(countOf(line, "begin " + who), 1);
+    EXPECT_EQ(countOf(line, "stay " + who), 0);
+    ASSERT_EQ(countOf(line, "end " + who), 1);
+    EXPECT_LT(std::find(line.begin(), line.end(), "begin " + who) - line.begin(),
+              std::find(line.begin(), line.end(), "end " + who) - line.begin());
+  }
+  // A piece brought back is a body again where it was, and the line takes it out again.
+  ContactJournal::entries().clear();
+  a.setActive(true);
+  EXPECT_EQ(e.physicsWorld()->bodyCount(), 2);
+  e.step();
+  EXPECT_EQ(ContactJournal::of("line"), (std::vector<std::string>{"begin fruit@a", "end fruit@a"}));
+  EXPECT_FALSE(a.activeSelf());
+  EXPECT_EQ(e.physicsWorld()->bodyCount(), 1);
+}
+
+}  // namespace
+}  // namespace pulp::test
