@@ -48,7 +48,9 @@ struct AnimationController;
 /// stays still.
 class Animator : public Component {
  public:
+  /// An animator with no controller yet; scene data or code names the file before its first enable.
   Animator();
+  /// Drops its share of the controller (the file stays loaded for the process).
   ~Animator() override;
 
   std::string
@@ -69,9 +71,13 @@ class Animator : public Component {
   /// Seconds played of the current state's clip in its current pass.
   double stateTime() const { return time_; }
 
+  /// Loads the controller (once per file and process) and binds its tracks to the objects below.
   void onLoad() override;
+  /// Loads the controller if it was named after load; the state and pose go on from where they were.
   void onEnable() override;
+  /// Takes at most one transition, then plays 1/60 s of the current state's clip.
   void onUpdate() override;
+  /// Scene data: field "controller"; operations "SetTrigger" and "ResetTrigger" (a trigger name).
   static void describe(TypeBuilder<Animator>& type);
 
  private:

@@ -44,8 +44,11 @@ class Tween : public Component {
   /// Whether it is playing (its delay included) and not paused, finished or killed.
   bool isPlaying() const { return phase_ == Phase::Playing; }
 
+  /// Plays on the first enable when `autoPlay` is set.
   void onEnable() override;
+  /// Plays 1/60 s while playing.
   void onUpdate() override;
+  /// Scene data: the fields above by their names; operations "Play", "Pause", "Restart", "Kill".
   static void describe(TypeBuilder<Tween>& type);
 
  private:
