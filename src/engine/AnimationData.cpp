@@ -166,8 +166,9 @@ class ControllerParser {
         if (!loop->is_boolean()) fail(place + ".loop", "want true or false");
         state.loop = loop->get<bool>();
       }
-      if (state.loop && (state.clip < 0 || out_->clips[state.clip].length <= 0)) {
-        fail(place + ".loop", "a looping state needs a clip longer than 0 s");
+      // A looping clip runs one pass per length in a frame; a tiny length would spin the frame away.
+      if (state.loop && (state.clip < 0 || out_->clips[state.clip].length < 0.01)) {
+        fail(place + ".loop", "a looping state needs a clip of 0.01 s or more");
       }
       if (const json* next = optional(s, "next"))
         state.next = stateIndex(text(*next, place + ".next"), place + ".next");
@@ -343,7 +344,8 @@ int AnimationController::triggerIndex(std::string_view name) const {
 
 std::array<float, 4> AnimationTrack::sample(double t) const {
   // Keys are few (a handful per track): a linear walk beats a binary search here. Clip times are sums of
-  // 1/60 s steps, so a key a hair ahead of the playhead counts as reached: a switch at 0.5 s shows on frame 30.
+  // 1/60 s steps, so a key a hair ahead of the playhead counts as reached: a switch at 0.5 s shows on
+  // frame 30.
   constexpr double kMargin = 1e-6;
   if (t <= keys.front().time) return keys.front().value;
   for (std::size_t i = 1; i < keys.size(); ++i) {

@@ -189,7 +189,8 @@ void Animator::advance(double seconds) {
   const double length = state.clip >= 0 ? data_->clips[state.clip].length : 0.0;
   double t = time_ + seconds;
   if (state.loop) {
-    // Each pass through the end starts a new pass whose events fire again (length > 0 is checked at load).
+    // Each pass through the end starts a new pass whose events fire again (a looping clip is 0.01 s or more:
+    // checked at load).
     while (t >= length - kTimeMargin) {
       if (!fireEventsUpTo(length)) return;
       t = std::max(0.0, t - length);
