@@ -85,6 +85,17 @@ void SceneManager::endOfFrame() {
   }
 }
 
+std::shared_ptr<const nlohmann::json> SceneManager::data(const std::filesystem::path& file,
+                                                         std::string& error) {
+  auto it = cache_.find(file);
+  if (it != cache_.end()) return it->second;
+  auto doc = SceneLoader::readFile(file, error);
+  if (!doc) return nullptr;
+  auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
+  cache_[file] = shared;
+  return shared;
+}
+
 bool SceneManager::apply(const std::string& name) {
   const SceneEntry* e = entry(name);
   if (!e) {
@@ -92,7 +103,7 @@ bool SceneManager::apply(const std::string& name) {
     return false;
   }
   std::string error;
-  auto doc = SceneLoader::readFile(e->file, error);
+  auto doc = data(e->file, error);
   const int id = nextSceneId_++;
   std::optional<std::vector<SceneObject>> roots;
   if (doc) roots = SceneLoader::build(*doc, e->file.filename().string(), id, error);

@@ -1,9 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/Scenes.h"
 
@@ -45,12 +48,16 @@ class SceneManager {
     std::shared_ptr<Background> background;
   };
   bool apply(const std::string& name);
+  /// The parsed data of a scene file; each file is read once per manager (the play scene reloads every
+  /// level).
+  std::shared_ptr<const nlohmann::json> data(const std::filesystem::path& file, std::string& error);
 
   std::vector<SceneEntry> buildList_;
   std::vector<Request> requests_;
   std::string activeName_;
   int activeSceneId_ = 0;
   int nextSceneId_ = 1;
+  std::map<std::filesystem::path, std::shared_ptr<const nlohmann::json>> cache_;
 };
 
 }  // namespace pulp

@@ -244,6 +244,12 @@ class ComponentRegistry {
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     return TypeBuilder<T>(info);
   }
+  /// Registers T under `name` with the fields and operations its static describe(TypeBuilder<T>&) gives.
+  template <class T>
+  void addDescribed(const char* name) {
+    TypeBuilder<T> builder = add<T>(name);
+    T::describe(builder);
+  }
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(const std::type_info& type) const;
 

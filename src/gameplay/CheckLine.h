@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace pulp {
+
+/// A fill line inside the blender: green and done while a fruit piece stays on its trigger area, white and
+/// not done once a piece leaves it.
+class CheckLine : public Component {
+ public:
+  bool done = false;
+
+  void onTriggerStay(const Contact& contact) override;
+  void onTriggerEnd(const Contact& contact) override;
+  static void describe(TypeBuilder<CheckLine>& type);
+};
+
+}  // namespace pulp
