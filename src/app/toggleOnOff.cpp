@@ -1,0 +1,26 @@
+#include "app/toggleOnOff.h"
+
+#include "platform/Log.h"
+
+namespace pulp {
+
+void toggleOnOff::ToggleClicked() {
+  if (myToggle) {
+    myToggle.setActive(!myToggle.activeSelf());
+  } else {
+    Log::error("toggleOnOff on \"" + object().name() + "\": no check mark to flip");
+  }
+  if (Button* button = accepted.get()) {
+    button->interactable = !button->interactable;
+  } else {
+    Log::error("toggleOnOff on \"" + object().name() + "\": no accept button to flip");
+  }
+}
+
+void toggleOnOff::describe(TypeBuilder<toggleOnOff>& type) {
+  type.field("myToggle", &toggleOnOff::myToggle)
+      .field("accepted", &toggleOnOff::accepted)
+      .op("ToggleClicked", &toggleOnOff::ToggleClicked);
+}
+
+}  // namespace pulp

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include "platform/Math.h"
+
+namespace pulp::test {
+
+/// Small scenes of the app flow for the tests, as scene data text. Controls are 120x80 images, so a tap at
+/// a control's position lands on it.
+namespace AppScenes {
+
+constexpr Vec2 kAccept{-200, -200};
+constexpr Vec2 kPolicy{-60, -200};
+constexpr Vec2 kDecline{80, -200};
+constexpr Vec2 kBoxOne{200, -200};
+constexpr Vec2 kBoxTwo{200, 0};
+
+/// The start-up scene: the consent screen with accept (unusable until a box is checked), policy and decline
+/// buttons and two check boxes pointing at the accept button; the "Next" screen; and PotraitKroScreneko.
+inline std::string startup(bool isConsent = true) {
+  std::string scene = R"({"objects": [
+    {"name": "Consent", "active": false, "children": [
+      {"name": "Accept", "position": [-200, -200], "components": [
+        {"type": "Image", "size": [120, 80]},
+        {"type": "Button", "interactable": false, "onClick": [{"target": "Consent/Accept", "op": "ClickMeBtnEvent"}]},
+        {"type": "AcceptConsentBtn", "isAcceptBtn": true}]},
+      {"name": "Policy", "position": [-60, -200], "components": [
+        {"type": "Image", "size": [120, 80]},
+        {"type": "Button", "onClick": [{"target": "Consent/Policy", "op": "ClickMeBtnEvent"}]},
+        {"type": "AcceptConsentBtn", "isLink": true}]},
+      {"name": "Decline", "position": [80, -200], "components": [
+        {"type": "Image", "size": [120, 80]},
+        {"type": "Button", "onClick": [{"target": "Consent/Decline", "op": "ClickMeBtnEvent"}]},
+        {"type": "AcceptConsentBtn"}]},
+      {"name": "BoxOne", "position": [200, -200], "components": [
+        {"type": "Image", "size": [120, 80]},
+        {"type": "Button", "onClick": [{"target": "Consent/BoxOne", "op": "ToggleClicked"}]},
+        {"type": "toggleOnOff", "myToggle": "Consent/BoxOne/Mark", "accepted": "Consent/Accept"}],
+        "children": [{"name": "Mark", "active": false}]},
+      {"name": "BoxTwo", "position": [200, 0], "components": [
+        {"type": "Image", "size": [120, 80]},
+        {"type": "Button", "onClick": [{"target": "Consent/BoxTwo", "op": "ToggleClicked"}]},
+        {"type": "toggleOnOff", "myToggle": "Consent/BoxTwo/Mark", "accepted": "Consent/Accept"}],
+        "children": [{"name": "Mark", "active": false}]}]},
+    {"name": "Next", "active": false},
+    {"name": "Start", "components": [
+      {"type": "PotraitKroScreneko", "isConsent": IS_CONSENT, "consentObj": "Consent", "consentNext": "Next"}]}]})";
+  scene.replace(scene.find("IS_CONSENT"), 10, isConsent ? "true" : "false");
+  return scene;
+}
+
+/// A scene holding one empty object of the given name, to tell which scene is on.
+inline std::string marker(const std::string& name) {
+  return R"({"objects": [{"name": ")" + name + R"("}]})";
+}
+
+}  // namespace AppScenes
+}  // namespace pulp::test
