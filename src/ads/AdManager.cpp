@@ -53,6 +53,9 @@ bool AdManager::standIn(const char* operation) const {
 void AdManager::onEnable() {
   // A manager that is enabled again must not hold its handlers twice.
   subscriptions_.clear();
+  // A second manager is destroyed by its start-up step; until then it must not hear the events either, or a
+  // reward raised in between would be paid twice.
+  if (AdManager* live = Instance.get(); live && live != this) return;
   subscribeEvents();
 }
 

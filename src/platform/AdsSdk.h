@@ -13,15 +13,15 @@ namespace pulp {
 
 /// An error the ads SDK reports: a code (never 0 for a failure) and a description (may be empty).
 struct AdsError {
-  std::int32_t code = 0;
-  std::string description;
+  std::int32_t code = 0;    ///< the SDK's error code
+  std::string description;  ///< what went wrong, in the SDK's words
 };
 
 /// The reward of a rewarded video as the SDK reports it.
 struct AdsRewardPlacement {
-  std::string placementName;
-  std::string rewardName;
-  std::int32_t rewardAmount = 0;
+  std::string placementName;      ///< the placement the video played in
+  std::string rewardName;         ///< what the reward is called ("Coins")
+  std::int32_t rewardAmount = 0;  ///< how much of it the SDK reports
 };
 
 /// What the offerwall reports when it credits the player: values by key ("credits", "totalCredits"), each in
@@ -30,9 +30,9 @@ using AdsCredits = std::map<std::string, std::string, std::less<>>;
 
 /// The size of a banner: the SDK's name for it and its size in density-independent points.
 struct AdsBannerSize {
-  std::string description = "BANNER";
-  std::int32_t width = 320;
-  std::int32_t height = 50;
+  std::string description = "BANNER";  ///< the SDK's name for the size
+  std::int32_t width = 320;            ///< points
+  std::int32_t height = 50;            ///< points
   /// The standard banner size, which the SDK describes as "BANNER".
   static AdsBannerSize standard() { return {}; }
 };
@@ -56,6 +56,7 @@ class AdsSubscription {
   AdsSubscription() = default;
   /// Made by AdsEvent::subscribe.
   explicit AdsSubscription(std::shared_ptr<detail::AdsSlot> slot) : slot_(std::move(slot)) {}
+  /// Moves the subscription; the one moved from holds nothing, and one moved over ends first.
   AdsSubscription(AdsSubscription&& other) noexcept = default;
   AdsSubscription& operator=(AdsSubscription&& other) noexcept {
     if (this != &other) {
@@ -89,6 +90,7 @@ class AdsSubscriptions {
   void clear() { list_.clear(); }
   /// How many subscriptions are kept.
   std::size_t size() const { return list_.size(); }
+  /// Whether none is kept.
   bool empty() const { return list_.empty(); }
 
  private:
