@@ -1,0 +1,157 @@
+#include "frontend/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "frontend/SvgText.h"
+#include "platform/Log.h"
+
+namespace pulp {
+namespace {
+bool endsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir)
+    : renderer_(renderer), spriteDir_(std::move(spriteDir)) {}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [path, a] : assets_) {
+    if (a.bitmap) SDL_DestroyTexture(a.bitmap);
+    for (auto& [size, t] : a.rasters) SDL_DestroyTexture(t);
+  }
+  for (auto& [id, image] : images_) SDL_DestroyTexture(image.texture);
+}
+
+SDL_Texture* SpriteCache::upload(SDL_Surface* surface) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!t) {
+    Log::error(std::string("texture upload failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  ++uploads_;
+  return t;
+}
+
+SpriteCache::Asset& SpriteCache::asset(const std::string& path) {
+  auto it = assets_.find(path);
+  if (it != assets_.end()) return it->second;
+  Asset& a = assets_[path];
+  const auto file = spriteDir_ / path;
+  if (endsWith(path, ".svg")) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto natural = in ? svgNaturalSize(text.str()) : std::nullopt;
+    if (!natural) {
+      Log::error("sprite unreadable (missing, or an SVG without a size): " + file.string());
+      return a;
+    }
+    a.kind = Kind::Svg;
+    a.svgText = text.str();
+    a.natural = *natural;
+    return a;
+  }
+  SDL_Surface* surface =
+      endsWith(path, ".png") ? IMG_LoadPNG_RW(SDL_RWFromFile(file.c_str(), "rb")) : IMG_Load(file.c_str());
+  if (!surface) {
+    Log::error("sprite unreadable: " + file.string() + ": " + IMG_GetError());
+    return a;
+  }
+  a.natural = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  a.bitmap = upload(surface);
+  SDL_FreeSurface(surface);
+  if (a.bitmap) a.kind = Kind::Bitmap;
+  return a;
+}
+
+SDL_Texture* SpriteCache::rasterise(const std::string& path, Asset& a, int width, int height) {
+  const std::uint64_t key = static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height);
+  auto it = a.rasters.find(key);
+  if (it != a.rasters.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  if (const auto text = svgResized(a.svgText, width, height)) {
+    SDL_Surface* surface = IMG_LoadSVG_RW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())));
+    if (surface) {
+      texture = upload(surface);
+      SDL_FreeSurface(surface);
+    } else {
+      Log::error("SVG rasterising failed: " + path + ": " + IMG_GetError());
+    }
+  }
+  // A failure is kept too, so it is logged once and not retried every frame.
+  a.rasters[key] = texture;
+  return texture;
+}
+
+SpriteCache::ImageTexture* SpriteCache::imageTexture(const Sprite& sprite) {
+  auto it = images_.find(sprite.identity());
+  if (it == images_.end()) {
+    const ImageData& pixels = *sprite.image();
+    SDL_Texture* texture = nullptr;
+    if (pixels.width > 0 && pixels.height > 0 &&
+        pixels.rgba.size() >= static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
+      SDL_Surface* surface =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
+                                             pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+      if (surface) {
+        texture = upload(surface);
+        SDL_FreeSurface(surface);
+      }
+    } else {
+      Log::error("image sprite without pixels: not drawn");
+    }
+    it = images_.emplace(sprite.identity(), ImageTexture{sprite, texture, frame_}).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+std::optional<Vec2> SpriteCache::naturalSize(const Sprite& sprite) {
+  if (!sprite) return std::nullopt;
+  if (const ImagePtr& image = sprite.image()) {
+    if (image->width <= 0 || image->height <= 0) return std::nullopt;
+    return Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
+  }
+  const Asset& a = asset(sprite.assetPath());
+  if (a.kind == Kind::Unreadable) return std::nullopt;
+  return a.natural;
+}
+
+SDL_Texture* SpriteCache::texture(const Sprite& sprite, int width, int height) {
+  if (!sprite) return nullptr;
+  if (sprite.image()) return imageTexture(sprite)->texture;
+  Asset& a = asset(sprite.assetPath());
+  switch (a.kind) {
+    case Kind::Bitmap:
+      return a.bitmap;
+    case Kind::Svg:
+      return rasterise(sprite.assetPath(), a, std::clamp(width, 1, kMaxSide),
+                       std::clamp(height, 1, kMaxSide));
+    case Kind::Unreadable:
+      break;
+  }
+  return nullptr;
+}
+
+void SpriteCache::endFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (frame_ - it->second.lastUsed > kImageFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace pulp

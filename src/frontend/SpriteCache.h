@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace pulp {
+
+/// The textures of the sprites on screen, made once and kept. A sprite asset is read once; an SVG is
+/// rasterised once per pixel size it is drawn at, a PNG is loaded once; an image sprite (downloaded pixels)
+/// becomes one texture, dropped again when it has not been drawn for a while. Textures belong to the renderer
+/// given and live as long as this cache.
+class SpriteCache {
+ public:
+  SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  /// The picture's own size in px (an SVG's declared size, a PNG's or an image's pixels); nullopt when it
+  /// cannot be read (logged once per asset).
+  std::optional<Vec2> naturalSize(const Sprite& sprite);
+  /// A texture of the sprite for drawing at `width` x `height` output pixels: an SVG rasterised at exactly
+  /// that size, other pictures at their own. Null when the sprite cannot be read. Owned by the cache.
+  SDL_Texture* texture(const Sprite& sprite, int width, int height);
+  /// Called once per drawn frame: image textures not drawn for `kImageFrames` frames are let go.
+  void endFrame();
+
+  /// How many pictures were rasterised or uploaded so far (each SVG size counts once).
+  int uploads() const { return uploads_; }
+  /// Largest raster side in pixels; bigger requests are clamped.
+  static constexpr int kMaxSide = 4096;
+  static constexpr long kImageFrames = 600;
+
+ private:
+  enum class Kind { Svg, Bitmap, Unreadable };
+  struct Asset {
+    Kind kind = Kind::Unreadable;
+    std::string svgText;
+    Vec2 natural;
+    SDL_Texture* bitmap = nullptr;
+    std::unordered_map<std::uint64_t, SDL_Texture*> rasters;  // SVG rasters by (width << 32 | height)
+  };
+  struct ImageTexture {
+    Sprite keep;  // holds the pixels so the identity cannot be reused while the texture lives
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+
+  Asset& asset(const std::string& path);
+  SDL_Texture* rasterise(const std::string& path, Asset& asset, int width, int height);
+  ImageTexture* imageTexture(const Sprite& sprite);
+  SDL_Texture* upload(SDL_Surface* surface);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path spriteDir_;
+  std::unordered_map<std::string, Asset> assets_;
+  std::unordered_map<const void*, ImageTexture> images_;
+  long frame_ = 0;
+  int uploads_ = 0;
+};
+
+}  // namespace pulp
