@@ -110,9 +110,6 @@ class AdManager : public Component {
   void BannerAdScreenDismissedEvent();
   void BannerAdLeftApplicationEvent();
 
-  /// How many SDK events this manager is subscribed to now (40 while enabled, 0 otherwise).
-  std::size_t subscriptionCount() const { return subscriptions_.size(); }
-
   static void describe(TypeBuilder<AdManager>& type);
 
  private:
