@@ -49,6 +49,23 @@ inline std::string startup(bool isConsent = true) {
   return scene;
 }
 
+/// The splash scene: the splash picture with its controller `next`, and (optionally) the ad manager with its
+/// music and click-sound players, as the game's splash scene holds them.
+inline std::string splash(bool canshowLogs = false, bool withAdManager = true) {
+  std::string scene = R"({"objects": [
+    {"name": "Splash", "components": [{"type": "Image", "size": [540, 960], "raycastTarget": false},
+      {"type": "next", "canshowLogs": CAN_SHOW_LOGS, "splashTimer": 0.5}]})";
+  scene.replace(scene.find("CAN_SHOW_LOGS"), 13, canshowLogs ? "true" : "false");
+  if (withAdManager) {
+    scene += R"(,
+    {"name": "AdManager", "components": [{"type": "AdManager", "AndroidAppKey": "test-app-key"}], "children": [
+      {"name": "MusicController", "components": [
+        {"type": "AudioSource", "clip": "music.wav", "loop": true, "enabled": false}]},
+      {"name": "SoundController", "components": [{"type": "AudioSource", "clip": "click.wav"}]}]})";
+  }
+  return scene + "]}";
+}
+
 /// A scene holding one empty object of the given name, to tell which scene is on.
 inline std::string marker(const std::string& name) {
   return R"({"objects": [{"name": ")" + name + R"("}]})";
