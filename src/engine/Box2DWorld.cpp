@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ObjectStore.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
 #include "platform/Log.h"
@@ -43,10 +44,22 @@ struct PhysicsObject {
     std::vector<b2Fixture*> fixtures;
   };
   SceneObject object;
+  // The store's nodes never move (it only ever appends slots), so an entry keeps its object's node and checks
+  // the generation instead of looking it up: contact reports and the write-back touch every piece every step.
+  ObjectStore::Node* node = nullptr;
   b2Body* body = nullptr;
   Body* settings = nullptr;
   std::vector<Part> parts;
   Vec2 builtScale{1, 1};  // world scale the shapes were made at
+  // A static or kinematic body's object and its parents as last seen, object first: while none of them has
+  // changed, the object has not moved and its world placement need not be worked out again.
+  struct Seen {
+    const ObjectStore::Node* node;
+    std::uint32_t generation;
+    std::int32_t parent;
+    Vec3 position, euler, scale;
+  };
+  std::vector<Seen> lineage;
   // A dynamic body's object's local placement as the world last wrote or read it: a difference before a step
   // means game code moved the object.
   Vec3 localPosition;
@@ -68,25 +81,55 @@ enum class ContactKind : std::uint8_t { Begin, Stay, End };
 
 // A trigger contact waiting to be reported. Begins and stays are collected just before they are delivered and
 // keep pointers to both sides; ends may wait for the next step (a body removed between steps), so they keep
-// the tags as they were.
+// the tags as they were, in a side list (most reports are stays, which stay small and copy nothing).
 struct ContactEvent {
   ContactKind kind = ContactKind::Stay;
+  std::uint32_t endTags = 0;  // End: index into the tags list
   SceneObject a, b;
   PhysicsObject* ownerA = nullptr;
   PhysicsObject* ownerB = nullptr;
   std::uint32_t epochA = 0, epochB = 0;
-  std::string tagA, tagB;
 };
 
-// Calls one contact step on every enabled component of `object` while it stays active.
-void tell(SceneObject object, ContactKind kind, SceneObject other, std::string_view otherTag) {
-  if (!object.activeInHierarchy()) return;
-  const Contact contact{other, otherTag};
-  // A call may add components; index afresh each time.
+struct EndTags {
+  std::string a, b;
+};
+
+// The entry's object's node while the object lives.
+ObjectStore::Node* liveNode(const PhysicsObject& entry) {
+  ObjectStore::Node* n = entry.node;
+  return n && n->used && n->generation == entry.object.generation() ? n : nullptr;
+}
+
+bool lineageChanged(const PhysicsObject& entry) {
+  if (entry.lineage.empty()) return true;
+  for (const PhysicsObject::Seen& seen : entry.lineage) {
+    const ObjectStore::Node* n = seen.node;
+    if (!n->used || n->generation != seen.generation || n->parent != seen.parent ||
+        n->position != seen.position || n->euler != seen.euler || n->scale != seen.scale) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void rememberLineage(PhysicsObject& entry, ObjectStore& store) {
+  entry.lineage.clear();
+  for (SceneObject o = entry.object; o; o = o.parent()) {
+    const ObjectStore::Node* n = store.node(o);
+    entry.lineage.push_back({n, o.generation(), n->parent, n->position, n->euler, n->scale});
+  }
+}
+
+// Calls one contact step on every enabled component of the object of node `n` (of `generation`) while it
+// stays active.
+void tell(const ObjectStore::Node* n, std::uint32_t generation, ContactKind kind, const Contact& contact) {
+  // A call may change the object (add components, deactivate it): check it afresh after each one.
   for (std::size_t i = 0;; ++i) {
-    const auto components = object.components();
-    if (i >= components.size()) return;
-    Component* c = components[i];
+    if (!n || !n->used || n->generation != generation || !n->activeInHierarchy || i >= n->components.size()) {
+      return;
+    }
+    Component* c = n->components[i];
     if (!c->enabled()) continue;
     switch (kind) {
       case ContactKind::Begin:
@@ -99,7 +142,6 @@ void tell(SceneObject object, ContactKind kind, SceneObject other, std::string_v
         c->onTriggerEnd(contact);
         break;
     }
-    if (!object.activeInHierarchy()) return;
   }
 }
 
@@ -192,8 +234,22 @@ class Box2DWorld final : public PhysicsWorld, private b2ContactListener {
   void applySettings(Body& body);
 
  private:
-  void BeginContact(b2Contact* contact) override { record(ContactKind::Begin, contact); }
-  void EndContact(b2Contact* contact) override { record(ContactKind::End, contact); }
+  void BeginContact(b2Contact* contact) override {
+    if (!involvesSensor(contact)) return;
+    sensorContacts_.push_back(contact);
+    record(ContactKind::Begin, contact);
+  }
+  void EndContact(b2Contact* contact) override {
+    if (!involvesSensor(contact)) return;
+    if (auto it = std::find(sensorContacts_.begin(), sensorContacts_.end(), contact);
+        it != sensorContacts_.end()) {
+      sensorContacts_.erase(it);
+    }
+    record(ContactKind::End, contact);
+  }
+  static bool involvesSensor(b2Contact* contact) {
+    return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  }
   void record(ContactKind kind, b2Contact* contact);
 
   PhysicsObject* find(SceneObject object);
@@ -216,7 +272,13 @@ class Box2DWorld final : public PhysicsWorld, private b2ContactListener {
   std::unordered_map<std::uint32_t, std::unique_ptr<PhysicsObject>> byObject_;
   std::vector<PhysicsObject*> dynamic_;    // written back after each step
   std::vector<PhysicsObject*> following_;  // static and kinematic: follow their objects
+  ObjectStore& store_ = ObjectStore::instance();
   std::vector<ContactEvent> events_;
+  std::vector<EndTags> endTags_;
+  // Every touching contact that involves a sensor, in the order they began: Box2D reports the begin and the
+  // end of each (a removed body's too), so the stays come from here rather than from a walk over all of the
+  // world's contacts, most of which are pieces touching pieces.
+  std::vector<b2Contact*> sensorContacts_;
   std::vector<std::unique_ptr<PhysicsObject>> graveyard_;
   bool delivering_ = false;
 };
@@ -243,6 +305,7 @@ PhysicsObject& Box2DWorld::findOrMake(SceneObject object) {
   }
   auto made = std::make_unique<PhysicsObject>();
   made->object = object;
+  made->node = store_.node(object);
   PhysicsObject& entry = *made;
   byObject_[object.index()] = std::move(made);
   return entry;
@@ -388,6 +451,7 @@ void Box2DWorld::setType(PhysicsObject& entry, b2BodyType type) {
     body.SetType(type);
   }
   if (wasDynamic != (type == b2_dynamicBody)) {
+    entry.lineage.clear();
     std::erase(wasDynamic ? dynamic_ : following_, &entry);
     (type == b2_dynamicBody ? dynamic_ : following_).push_back(&entry);
   }
@@ -489,6 +553,8 @@ void Box2DWorld::removeBody(Body& body) {
 void Box2DWorld::followObjects() {
   // Static and kinematic bodies go where their objects are, parents' movements included.
   for (PhysicsObject* entry : following_) {
+    if (!lineageChanged(*entry)) continue;
+    rememberLineage(*entry, store_);
     const SceneObject o = entry->object;
     const Vec2 scale = o.worldScale();
     if (scale != entry->builtScale) rebuildAll(*entry);
@@ -499,14 +565,16 @@ void Box2DWorld::followObjects() {
     if (target != body.GetPosition() || angle != body.GetAngle()) placeBodyAtObject(*entry);
   }
   // A dynamic body moves on its own; only a change that game code made to the object's own placement moves
-  // it there (the world writes the local values back itself and remembers them).
+  // it there (the world writes the local values back itself and remembers them). This and the write-back run
+  // for every piece every step, so they read the store's nodes directly.
   for (PhysicsObject* entry : dynamic_) {
-    const SceneObject o = entry->object;
-    if (o.localScale() != entry->localScale) {
+    const ObjectStore::Node* n = liveNode(*entry);
+    if (!n) continue;
+    if (n->scale != entry->localScale) {
+      entry->localScale = n->scale;
       rebuildAll(*entry);
-      entry->localScale = o.localScale();
     }
-    if (o.localPosition() != entry->localPosition || o.localEuler().z != entry->localRotation) {
+    if (n->position != entry->localPosition || n->euler.z != entry->localRotation) {
       placeBodyAtObject(*entry);
       rememberLocal(*entry);
       entry->body->SetAwake(true);
@@ -522,28 +590,34 @@ void Box2DWorld::writeBack() {
     // A body that fell asleep in this step still moved in it: write once more.
     if (!awake && !entry->wasAwake) continue;
     entry->wasAwake = awake;
+    ObjectStore::Node* n = liveNode(*entry);
+    if (!n) continue;
     const b2Vec2 p = body.GetPosition();
-    const SceneObject o = entry->object;
-    o.setWorldPosition({p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, entry->worldZ});
-    o.setWorldEuler({0, 0, body.GetAngle() * kRadToDeg});
-    entry->localPosition = o.localPosition();
-    entry->localRotation = o.localEuler().z;
+    const Vec3 position{p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, entry->worldZ};
+    const float degrees = body.GetAngle() * kRadToDeg;
+    if (n->parent < 0) {
+      // A root's world placement is its local one (pieces copied from a template are roots).
+      n->position = position;
+      n->euler = {0, 0, degrees};
+    } else {
+      entry->object.setWorldPosition(position);
+      entry->object.setWorldEuler({0, 0, degrees});
+    }
+    entry->localPosition = n->position;
+    entry->localRotation = n->euler.z;
   }
 }
 
 void Box2DWorld::record(ContactKind kind, b2Contact* contact) {
-  b2Fixture* fa = contact->GetFixtureA();
-  b2Fixture* fb = contact->GetFixtureB();
-  if (!fa->IsSensor() && !fb->IsSensor()) return;
-  PhysicsObject* a = ownerOf(fa);
-  PhysicsObject* b = ownerOf(fb);
+  PhysicsObject* a = ownerOf(contact->GetFixtureA());
+  PhysicsObject* b = ownerOf(contact->GetFixtureB());
   ContactEvent& e = events_.emplace_back();
   e.kind = kind;
   e.a = a->object;
   e.b = b->object;
   if (kind == ContactKind::End) {
-    e.tagA = a->object.tag();
-    e.tagB = b->object.tag();
+    e.endTags = static_cast<std::uint32_t>(endTags_.size());
+    endTags_.push_back({a->object.tag(), b->object.tag()});
   } else {
     e.ownerA = a;
     e.ownerB = b;
@@ -553,9 +627,7 @@ void Box2DWorld::record(ContactKind kind, b2Contact* contact) {
 }
 
 void Box2DWorld::collectStays() {
-  for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
-    if (c->IsTouching()) record(ContactKind::Stay, c);
-  }
+  for (b2Contact* c : sensorContacts_) record(ContactKind::Stay, c);
 }
 
 void Box2DWorld::deliver() {
@@ -563,21 +635,25 @@ void Box2DWorld::deliver() {
   delivering_ = true;
   // Handlers may remove bodies (their ends join the list behind) or add them; index afresh each time.
   for (std::size_t i = 0; i < events_.size(); ++i) {
-    ContactEvent e = std::move(events_[i]);
+    const ContactEvent e = events_[i];
     if (e.kind == ContactKind::End) {
-      tell(e.a, e.kind, e.b, e.tagB);
-      tell(e.b, e.kind, e.a, e.tagA);
+      // Copies: a handler's removal may add ends and move the list. The objects may be gone by now.
+      const EndTags tags = endTags_[e.endTags];
+      tell(store_.node(e.a), e.a.generation(), e.kind, Contact{e.b, tags.b});
+      tell(store_.node(e.b), e.b.generation(), e.kind, Contact{e.a, tags.a});
       continue;
     }
     auto stale = [&] {
       return e.ownerA->dead || e.ownerB->dead || e.ownerA->epoch != e.epochA || e.ownerB->epoch != e.epochB;
     };
     if (stale()) continue;
-    tell(e.a, e.kind, e.b, e.b.tag());
+    // Live entries have live objects (an object's components leave the world before it goes).
+    tell(e.ownerA->node, e.a.generation(), e.kind, Contact{e.b, e.ownerB->node->tag});
     if (stale()) continue;
-    tell(e.b, e.kind, e.a, e.a.tag());
+    tell(e.ownerB->node, e.b.generation(), e.kind, Contact{e.a, e.ownerA->node->tag});
   }
   events_.clear();
+  endTags_.clear();
   delivering_ = false;
   graveyard_.clear();
 }

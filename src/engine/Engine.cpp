@@ -110,24 +110,37 @@ void Engine::runStarts() {
 }
 
 void Engine::runUpdates() {
+  // Runs every frame over the whole tree. The store's nodes never move (it only appends slots), so each
+  // listed component keeps its object's node, and after each update the node's generation tells whether
+  // the object is still there. The walk's lists are kept between frames.
   ObjectStore& store = ObjectStore::instance();
   updateList_.clear();
-  std::vector<std::uint32_t> stack;
+  static std::vector<const ObjectStore::Node*> nodes;  // the node of each entry of updateList_
+  nodes.clear();
+  static std::vector<std::uint32_t> stack;
+  stack.clear();
   for (auto it = store.roots().rbegin(); it != store.roots().rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {
     const std::uint32_t index = stack.back();
     stack.pop_back();
-    SceneObject h = store.handleOf(index);
+    const SceneObject h = store.handleOf(index);
     const auto* n = store.node(h);
     if (!n || !n->activeInHierarchy) continue;
     for (Component* c : n->components) {
-      if (c->enabledNow_ && c->started_) updateList_.emplace_back(h, c);
+      if (c->enabledNow_ && c->started_) {
+        updateList_.emplace_back(h, c);
+        nodes.push_back(n);
+      }
     }
     for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
   }
   // Components are destroyed only at the end of the frame, so the pointers stay valid through this loop.
-  for (auto& [object, component] : updateList_) {
-    if (component->enabledNow_ && object.activeInHierarchy()) component->onUpdate();
+  for (std::size_t i = 0; i < updateList_.size(); ++i) {
+    const auto& [object, component] = updateList_[i];
+    const ObjectStore::Node* n = nodes[i];
+    if (component->enabledNow_ && n->used && n->generation == object.generation() && n->activeInHierarchy) {
+      component->onUpdate();
+    }
   }
 }
 
