@@ -18,6 +18,29 @@ struct LoadError {
   std::string message;
 };
 
+// Names and keys in the message come from the file; a line break or another control character in one must
+// not split the log line, and a huge name must not fill the log.
+constexpr std::size_t kMaxMessage = 500;
+
+std::string oneLine(std::string_view message) {
+  std::string out;
+  for (char c : message.substr(0, kMaxMessage)) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+      out += '?';
+    } else {
+      out += c;
+    }
+  }
+  if (message.size() > kMaxMessage) out += "...";
+  return out;
+}
+
 // A reference to an object by path, resolved once every object of the scene exists.
 struct PendingField {
   Component* component;
@@ -48,7 +71,7 @@ class Builder {
 
  private:
   [[noreturn]] void fail(const std::string& where, const std::string& what) {
-    throw LoadError{file_ + ": " + (where.empty() ? std::string("scene") : where) + ": " + what};
+    throw LoadError{oneLine(file_ + ": " + (where.empty() ? std::string("scene") : where) + ": " + what)};
   }
 
   static Vec3 vec3(const json& v, Vec3 fallback) {
@@ -311,7 +334,7 @@ std::optional<std::vector<SceneObject>> SceneLoader::build(const json& doc, cons
   } catch (const LoadError& e) {
     error = e.message;
   } catch (const std::exception& e) {
-    error = fileLabel + ": " + e.what();
+    error = oneLine(fileLabel + ": " + e.what());
   }
   builder.rollback();
   return std::nullopt;
