@@ -53,6 +53,7 @@ constexpr float kJarY = 115;            // jar centre
 constexpr float kJarInnerBottom = -23;  // top of the jar's floor
 constexpr float kJarInnerHalf = 100;    // inner half width at width factor 1
 constexpr float kSpawnY = 330;
+constexpr float kSensorWidth = 36;  // width of a fill line's trigger strip
 constexpr float kFruitRowY = -215;
 constexpr int kLevels = 100;
 
@@ -80,15 +81,22 @@ json object(const std::string& name, json components = json::array(), json child
 
 json fruitTemplate(const Fruit& f) {
   json collider = {{"type", "Collider"}, {"friction", 0.4}, {"bounciness", 0.05}, {"density", 1.0}};
+  const float r = f.radius;
+  collider["shape"] = "polygon";
   if (f.polygon) {
     // A curved piece: a flat hexagon, longer than it is tall.
-    const float r = f.radius;
-    collider["shape"] = "polygon";
     collider["points"] = json::array({pos(-1.3f * r, 0), pos(-0.7f * r, -0.6f * r), pos(0.7f * r, -0.6f * r),
                                       pos(1.3f * r, 0), pos(0.7f * r, 0.6f * r), pos(-0.7f * r, 0.6f * r)});
   } else {
-    collider["shape"] = "circle";
-    collider["radius"] = f.radius;
+    // A cut chunk: seven corners at slightly different distances, so that with the random tilt of each tap
+    // the pieces tumble and spread across the jar instead of balancing in one column.
+    constexpr float kCorners[7] = {1.0f, 0.86f, 0.97f, 0.9f, 1.04f, 0.88f, 0.95f};
+    json points = json::array();
+    for (int c = 0; c < 7; ++c) {
+      const float a = 6.2831853f * static_cast<float>(c) / 7.0f;
+      points.push_back(pos(r * kCorners[c] * std::cos(a), r * kCorners[c] * std::sin(a)));
+    }
+    collider["points"] = points;
   }
   const float drawn = f.radius * 2.4f;  // the picture has a soft outline around the body
   return {{"name", f.name},
@@ -133,7 +141,14 @@ json level(int n) {
                      {"position", pos(0, kJarInnerBottom + h)},
                      {"components",
                       {image("blender/fill_line.svg", 2 * half, 8),
-                       {{"type", "Collider"}, {"shape", "box"}, {"size", {2 * half, 6}}, {"isTrigger", true}},
+                       // Only the strip along the left wall notices fruit: pieces fall down the middle, so
+                       // the line turns green when the pile has spread to the wall at that height, not when a
+                       // piece merely drops past it.
+                       {{"type", "Collider"},
+                        {"shape", "box"},
+                        {"size", {kSensorWidth, 6}},
+                        {"offset", pos(-half + kSensorWidth / 2, 0)},
+                        {"isTrigger", true}},
                        {{"type", "CheckLine"}}}}});
   }
 
