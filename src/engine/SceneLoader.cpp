@@ -21,6 +21,9 @@ struct LoadError {
 // Names and keys in the message come from the file; a line break or another control character in one must
 // not split the log line, and a huge name must not fill the log.
 constexpr std::size_t kMaxMessage = 500;
+// The game's scenes nest a handful of levels. The builder and the object store walk trees recursively, so a
+// file nested thousands deep would run the stack out; such a file is refused.
+constexpr int kMaxDepth = 64;
 
 std::string oneLine(std::string_view message) {
   std::string out;
@@ -60,7 +63,7 @@ class Builder {
     }
     const json* objects = doc.contains("objects") ? &doc["objects"] : nullptr;
     if (!objects || !objects->is_array()) fail("", "\"objects\" must be a list");
-    for (const json& o : *objects) roots_.push_back(object(o, {}, ""));
+    for (const json& o : *objects) roots_.push_back(object(o, {}, "", 1));
     for (const PendingField& p : pending_) assign(p);
     return roots_;
   }
@@ -81,10 +84,12 @@ class Builder {
     return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : fallback.z};
   }
 
-  SceneObject object(const json& o, SceneObject parent, const std::string& parentPath) {
+  SceneObject object(const json& o, SceneObject parent, const std::string& parentPath, int depth) {
     if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) {
       fail(parentPath, "every object needs a \"name\"");
     }
+    if (depth > kMaxDepth)
+      fail(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     const std::string name = o["name"].get<std::string>();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ObjectStore& store = ObjectStore::instance();
@@ -125,7 +130,7 @@ class Builder {
     }
     if (o.contains("children")) {
       if (!o["children"].is_array()) fail(path, "\"children\" must be a list");
-      for (const json& c : o["children"]) object(c, self, path);
+      for (const json& c : o["children"]) object(c, self, path, depth + 1);
     }
     return self;
   }
