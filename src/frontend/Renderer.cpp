@@ -65,14 +65,23 @@ void Renderer::draw(const std::vector<DrawItem>& items) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const CanvasView view(w, h);
+  // One full clear in the canvas colour, then the bars (usually thin or none): each pass over the frame
+  // costs the software renderer a few tenths of a millisecond.
   SDL_RenderSetClipRect(renderer_, nullptr);
-  setDrawColor(renderer_, kBarColor);
-  SDL_RenderClear(renderer_);
-  // Whatever reaches past the canvas (an object sliding in) stays out of the bars.
-  const SDL_Rect canvas{view.left(), view.top(), view.width(), view.height()};
-  SDL_RenderSetClipRect(renderer_, &canvas);
   setDrawColor(renderer_, kCanvasColor);
-  SDL_RenderFillRect(renderer_, &canvas);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect canvas{view.left(), view.top(), view.width(), view.height()};
+  const bool letterboxed = canvas.x > 0 || canvas.y > 0 || canvas.w < w || canvas.h < h;
+  if (letterboxed) {
+    const SDL_Rect bars[4] = {{0, 0, w, canvas.y},
+                              {0, canvas.y + canvas.h, w, h - canvas.y - canvas.h},
+                              {0, canvas.y, canvas.x, canvas.h},
+                              {canvas.x + canvas.w, canvas.y, w - canvas.x - canvas.w, canvas.h}};
+    setDrawColor(renderer_, kBarColor);
+    SDL_RenderFillRects(renderer_, bars, 4);
+    // Whatever reaches past the canvas (an object sliding in) stays out of the bars.
+    SDL_RenderSetClipRect(renderer_, &canvas);
+  }
   for (const DrawItem& item : items) {
     if (!item.object) continue;
     if (const auto* image = dynamic_cast<const Image*>(item.component)) {
@@ -81,7 +90,7 @@ void Renderer::draw(const std::vector<DrawItem>& items) {
       drawLabel(view, item.object, *label);
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (letterboxed) SDL_RenderSetClipRect(renderer_, nullptr);
   sprites_.endFrame();
   texts_.endFrame();
 }

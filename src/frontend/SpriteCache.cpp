@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "frontend/SvgText.h"
+#include "frontend/TextureScaling.h"
 #include "platform/Log.h"
 
 namespace pulp {
@@ -35,7 +36,7 @@ SDL_Texture* SpriteCache::upload(SDL_Surface* surface) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  setTextureScaling(renderer_, t);
   ++uploads_;
   return t;
 }

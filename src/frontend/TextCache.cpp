@@ -1,4 +1,5 @@
 #include "frontend/TextCache.h"
+#include "frontend/TextureScaling.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -182,7 +183,7 @@ const RenderedText& TextCache::get(const std::string& text, const TextStyle& sty
       SDL_FreeSurface(s);
       if (rendered.texture) {
         SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(rendered.texture, SDL_ScaleModeLinear);
+        setTextureScaling(renderer_, rendered.texture);
       }
     }
     it = entries_.emplace(probe_, Entry{rendered, frame_}).first;
