@@ -70,7 +70,6 @@ struct PhysicsObject {
   // Changes whenever the body may have lost contacts (a shape removed, its type changed): a begin or stay
   // collected before the change is stale.
   std::uint32_t epoch = 0;
-  bool dead = false;  // removed while contacts were being reported; freed once they are done
 };
 
 PhysicsObject* ownerOf(b2Fixture* fixture) {
@@ -459,15 +458,14 @@ void Box2DWorld::setType(PhysicsObject& entry, b2BodyType type) {
 
 void Box2DWorld::releaseIfEmpty(PhysicsObject& entry) {
   if (!entry.parts.empty() || entry.settings) return;
+  ++entry.epoch;  // reports collected before this are stale
   if (entry.body) {
-    ++entry.epoch;
     std::erase(entry.body->GetType() == b2_dynamicBody ? dynamic_ : following_, &entry);
     world_.DestroyBody(entry.body);  // reports the ends of its touching contacts
     entry.body = nullptr;
   }
   auto it = byObject_.find(entry.object.index());
   if (it == byObject_.end() || it->second.get() != &entry) return;
-  entry.dead = true;
   // While contacts are being reported, events still point at the entry: free it once they are done.
   if (delivering_) graveyard_.push_back(std::move(it->second));
   byObject_.erase(it);
@@ -590,19 +588,12 @@ void Box2DWorld::writeBack() {
     // A body that fell asleep in this step still moved in it: write once more.
     if (!awake && !entry->wasAwake) continue;
     entry->wasAwake = awake;
-    ObjectStore::Node* n = liveNode(*entry);
+    const ObjectStore::Node* n = liveNode(*entry);
     if (!n) continue;
     const b2Vec2 p = body.GetPosition();
     const Vec3 position{p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, entry->worldZ};
-    const float degrees = body.GetAngle() * kRadToDeg;
-    if (n->parent < 0) {
-      // A root's world placement is its local one (pieces copied from a template are roots).
-      n->position = position;
-      n->euler = {0, 0, degrees};
-    } else {
-      entry->object.setWorldPosition(position);
-      entry->object.setWorldEuler({0, 0, degrees});
-    }
+    entry->object.setWorldPosition(position);
+    entry->object.setWorldEuler({0, 0, body.GetAngle() * kRadToDeg});
     entry->localPosition = n->position;
     entry->localRotation = n->euler.z;
   }
@@ -643,9 +634,7 @@ void Box2DWorld::deliver() {
       tell(store_.node(e.b), e.b.generation(), e.kind, Contact{e.a, tags.a});
       continue;
     }
-    auto stale = [&] {
-      return e.ownerA->dead || e.ownerB->dead || e.ownerA->epoch != e.epochA || e.ownerB->epoch != e.epochB;
-    };
+    auto stale = [&] { return e.ownerA->epoch != e.epochA || e.ownerB->epoch != e.epochB; };
     if (stale()) continue;
     // Live entries have live objects (an object's components leave the world before it goes).
     tell(e.ownerA->node, e.a.generation(), e.kind, Contact{e.b, e.ownerB->node->tag});

@@ -18,11 +18,17 @@ std::vector<std::string> ContactJournal::of(const std::string& label) {
   return out;
 }
 
+void ContactJournal::onTriggerBegin(const Contact& c) {
+  note("begin", c);
+  if (onBegin == "deactivate") c.other.setActive(false);
+  if (Body* body = c.other.get<Body>(); body && onBegin == "dropBody") body->setEnabled(false);
+}
+
 void ContactJournal::registerType() {
   ComponentRegistry::instance()
       .add<ContactJournal>("ContactJournal")
       .field("label", &ContactJournal::label)
-      .field("removeOthers", &ContactJournal::removeOthers);
+      .field("onBegin", &ContactJournal::onBegin);
 }
 
 }  // namespace pulp::test

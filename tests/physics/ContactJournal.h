@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Physics.h"
 
 namespace pulp::test {
 
 /// Writes every trigger contact and pointer press its object gets into one shared journal, as
-/// "label:begin tag@otherName". With `removeOthers` it deactivates the other object of every contact that
-/// begins, from inside the report.
+/// "label:begin tag@otherName". With `onBegin` it takes the other object of every contact that begins out of
+/// the world from inside the report: "deactivate" deactivates it, "dropBody" disables its Body (its collider
+/// stays, static).
 class ContactJournal : public Component {
  public:
   static std::vector<std::string>& entries();
@@ -17,12 +19,9 @@ class ContactJournal : public Component {
   static void registerType();
 
   std::string label = "journal";
-  bool removeOthers = false;
+  std::string onBegin;
 
-  void onTriggerBegin(const Contact& c) override {
-    note("begin", c);
-    if (removeOthers) c.other.setActive(false);
-  }
+  void onTriggerBegin(const Contact& c) override;
   void onTriggerStay(const Contact& c) override { note("stay", c); }
   void onTriggerEnd(const Contact& c) override { note("end", c); }
   void onPointerDown() override { entries().push_back(label + ":down"); }

@@ -73,18 +73,27 @@ TEST_F(TriggerEndTest, APieceDeactivatedOrDestroyedOnALineEndsItsContact) {
   EXPECT_EQ(ContactJournal::of("line").size(), line.size());
 }
 
-TEST_F(TriggerEndTest, RemovingPiecesFromInsideAReportIsSafe) {
-  // The line deactivates every piece that touches it while the other reports of the same step still wait.
+struct RemovalCase {
+  const char* onBegin;
+  int bodiesLeft;  // the line's and those of the pieces that keep theirs
+};
+
+class RemovalInReportTest : public PhysicsTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(RemovalInReportTest, TakingPiecesOutFromInsideAReportIsSafe) {
+  // The line takes out every piece that touches it while the other reports of the same step still wait:
+  // those about a removed piece are dropped, and its end follows.
   Engine& e =
       load({R"({"name": "line", "components": [{"type": "Collider", "size": [300, 4], "isTrigger": true},
-                      {"type": "ContactJournal", "label": "line", "removeOthers": true}]})",
+                      {"type": "ContactJournal", "label": "line", "onBegin": ")" +
+                std::string(GetParam().onBegin) + R"("}]})",
             piece("a", -60, 30), piece("b", 0, 30), piece("c", 60, 30)});
   SceneObject a = Scenes::findActive("a");
   e.run(1.0);
-  EXPECT_EQ(e.physicsWorld()->bodyCount(), 1);
+  EXPECT_EQ(e.physicsWorld()->bodyCount(), GetParam().bodiesLeft);
+  const std::vector<std::string> line = ContactJournal::of("line");
   for (const char* name : {"a", "b", "c"}) {
     SCOPED_TRACE(name);
-    const std::vector<std::string> line = ContactJournal::of("line");
     const std::string who = std::string("fruit@") + name;
     EXPECT_EQ(countOf(line, "begin " + who), 1);
     EXPECT_EQ(countOf(line, "stay " + who), 0);
@@ -92,6 +101,7 @@ TEST_F(TriggerEndTest, RemovingPiecesFromInsideAReportIsSafe) {
     EXPECT_LT(std::find(line.begin(), line.end(), "begin " + who) - line.begin(),
               std::find(line.begin(), line.end(), "end " + who) - line.begin());
   }
+  if (GetParam().onBegin != std::string("deactivate")) return;
   // A piece brought back is a body again where it was, and the line takes it out again.
   ContactJournal::entries().clear();
   a.setActive(true);
@@ -101,6 +111,10 @@ TEST_F(TriggerEndTest, RemovingPiecesFromInsideAReportIsSafe) {
   EXPECT_FALSE(a.activeSelf());
   EXPECT_EQ(e.physicsWorld()->bodyCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Removals, RemovalInReportTest,
+                         ::testing::Values(RemovalCase{"deactivate", 1}, RemovalCase{"dropBody", 4}),
+                         [](const auto& tested) { return std::string(tested.param.onBegin); });
 
 }  // namespace
 }  // namespace pulp::test
