@@ -1,5 +1,6 @@
 #include "engine/SceneLoader.h"
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -77,6 +78,19 @@ class Builder {
     throw LoadError{oneLine(file_ + ": " + (where.empty() ? std::string("scene") : where) + ": " + what)};
   }
 
+  // A whole number within 32 bits; a fraction or a number out of range is refused rather than cut.
+  static std::int32_t wholeNumber(const json& v) {
+    if (v.is_number_unsigned()) {
+      if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+        throw std::invalid_argument("want a whole number within 32 bits");
+      return static_cast<std::int32_t>(v.get<std::uint64_t>());
+    }
+    if (!v.is_number_integer()) throw std::invalid_argument("want a whole number");
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) throw std::invalid_argument("want a whole number within 32 bits");
+    return static_cast<std::int32_t>(n);
+  }
+
   static Vec3 vec3(const json& v, Vec3 fallback) {
     if (v.is_number()) return {v.get<float>(), v.get<float>(), fallback.z};
     if (!v.is_array() || v.size() < 2 || v.size() > 3)
@@ -114,7 +128,7 @@ class Builder {
         } else if (key == "scale") {
           n->scale = vec3(v, {1, 1, 1});
         } else if (key == "layer") {
-          n->layer = v.get<int>();
+          n->layer = wholeNumber(v);
         } else {
           fail(path, "unknown key \"" + key + "\"");
         }
@@ -231,8 +245,7 @@ class Builder {
     try {
       switch (p.field->kind) {
         case FieldKind::Int:
-          if (!v.is_number_integer()) throw std::invalid_argument("want a whole number");
-          value = v.get<std::int32_t>();
+          value = wholeNumber(v);
           break;
         case FieldKind::Float:
           if (!v.is_number()) throw std::invalid_argument("want a number");

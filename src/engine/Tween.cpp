@@ -230,8 +230,18 @@ void Tween::onUpdate() {
   t = std::max(t, 0.0);
   const std::int64_t plays = loops < 0 ? -1 : std::max<std::int64_t>(loops, 1);
   const bool instant = duration <= 0;
-  const std::int64_t loop =
-      instant ? plays : static_cast<std::int64_t>(std::floor((t + kTimeMargin) / duration));
+  const double loopsPassed = instant ? 0.0 : std::floor((t + kTimeMargin) / duration);
+  // Only extreme scene data (an endless delay or length, a length near zero) gives a count this large or
+  // no count at all: a tween that plays a number of times is then over, an endless one shows nothing more.
+  constexpr double kMaxLoopsPassed = 1e18;
+  if (!instant && !(loopsPassed >= 0 && loopsPassed < kMaxLoopsPassed)) {
+    if (plays >= 0) {
+      applyValue(valueAt(plays - 1, 1.0, duration));
+      phase_ = Phase::Idle;
+    }
+    return;
+  }
+  const std::int64_t loop = instant ? plays : static_cast<std::int64_t>(loopsPassed);
   if (plays >= 0 && loop >= plays) {
     applyValue(valueAt(plays - 1, 1.0, duration));
     phase_ = Phase::Idle;
