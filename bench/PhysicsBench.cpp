@@ -36,15 +36,15 @@ constexpr float kWallHeight = 10.0f;
 constexpr int kLines = 20;
 constexpr float kPieceRadius = 0.12f;
 
-struct PieceSpec {
+struct PiecePlacement {
   float x, y;
   int sides;  // 0: a circle
 };
 
-std::vector<PieceSpec> pieces(int count) {
+std::vector<PiecePlacement> pieces(int count) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
-  std::vector<PieceSpec> out;
+  std::vector<PiecePlacement> out;
   for (int i = 0; i < count; ++i) {
     const int column = i % 10;
     const int row = i / 10;
@@ -90,19 +90,19 @@ class BareWorld {
       line.SetAsBox(kHalfWidth, 0.02f);
       fixture(world_.CreateBody(&lineDef), line, true);
     }
-    for (const PieceSpec& spec : pieces(count)) {
+    for (const PiecePlacement& placed : pieces(count)) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
-      def.position = {spec.x, spec.y};
+      def.position = {placed.x, placed.y};
       def.angularDamping = 0.05f;
       b2Body* body = world_.CreateBody(&def);
-      if (spec.sides == 0) {
+      if (placed.sides == 0) {
         b2CircleShape circle;
         circle.m_radius = kPieceRadius;
         fixture(body, circle, false);
       } else {
         std::vector<b2Vec2> corners;
-        for (Vec2 p : outline(spec.sides)) corners.push_back({p.x, p.y});
+        for (Vec2 p : outline(placed.sides)) corners.push_back({p.x, p.y});
         b2PolygonShape polygon;
         polygon.Set(corners.data(), static_cast<int32>(corners.size()));
         fixture(body, polygon, false);
@@ -163,14 +163,14 @@ std::string sceneJson(int count) {
                      {"components", {{{"type", "Collider"}, {"shape", "chain"}, {"points", points(kCup)}}}}});
   objects.push_back({{"name", "Lines"}, {"children", lines}});
   int i = 0;
-  for (const PieceSpec& spec : pieces(count)) {
+  for (const PiecePlacement& placed : pieces(count)) {
     json collider =
-        spec.sides == 0
+        placed.sides == 0
             ? json{{"type", "Collider"}, {"shape", "circle"}, {"radius", kPieceRadius * kPx}}
-            : json{{"type", "Collider"}, {"shape", "polygon"}, {"points", points(outline(spec.sides))}};
+            : json{{"type", "Collider"}, {"shape", "polygon"}, {"points", points(outline(placed.sides))}};
     objects.push_back({{"name", "Piece" + std::to_string(i++)},
                        {"tag", "fruit"},
-                       {"position", {spec.x * kPx, spec.y * kPx}},
+                       {"position", {placed.x * kPx, placed.y * kPx}},
                        {"components", {collider, {{"type", "Body"}}, {{"type", "PieceTicker"}}}}});
   }
   return json{{"objects", objects}}.dump();
