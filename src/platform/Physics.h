@@ -52,8 +52,10 @@ class Collider : public Component {
 
 /// Makes its object's colliders move: a dynamic body falls with gravity and collides, and after each
 /// physics step writes its world position and rotation back to the object. Static and kinematic bodies
-/// follow their object instead. Setting a dynamic body's object's own position, rotation or scale from game
-/// code moves the body there before the next step (a spawned piece placed by code starts where it was put).
+/// follow their object instead (moved to it before each step: a jump, so they push pieces only by overlap).
+/// One body per object: colliders on child objects make bodies of their own. Setting a dynamic body's
+/// object's own position, rotation or scale from game code moves the body there before the next step (a
+/// spawned piece placed by code starts where it was put).
 class Body : public Component {
  public:
   /// "dynamic", "static" or "kinematic"; anything else logs and is dynamic. Scene data calls it "bodyType",
