@@ -1,11 +1,16 @@
 // The game binary: reads the command line, makes the game (GameSetup) and runs it in the desktop front-end.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "frontend/FrontEnd.h"
+#include "game/AutoPlayer.h"
 #include "game/GameSetup.h"
+#include "platform/App.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -15,6 +20,8 @@ struct CommandLine {
   pulp::GameOptions game;
   pulp::FrontEndOptions frontEnd;
   std::string window = "540x960";
+  bool autoplay = false;
+  pulp::AutoPlayConfig bot;
 };
 
 void declare(CLI::App& cli, CommandLine& o) {
@@ -47,7 +54,15 @@ void declare(CLI::App& cli, CommandLine& o) {
             return {};
           },
           "WxH");
-  // --autoplay, --levels N, --promo-url URL, --ads-fail-rate F and --installed LIST are declared here.
+  cli.add_flag("--autoplay", o.autoplay, "A bot plays the game through pointer presses");
+  cli.add_option("--levels", o.bot.levels, "Levels the bot plays")->capture_default_str()->check(CLI::PositiveNumber);
+  cli.add_option("--promo-url", o.game.promoUrl,
+                 "Address of the main promotion catalogue (default: the bundled demo catalogue)");
+  cli.add_option("--ads-fail-rate", o.game.adsFailRate, "Chance (0..1) that an ad fails to load or to show")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--installed", o.game.installed,
+                 "Package names that count as installed (default: installed.txt in the data folder)")
+      ->delimiter(',');
 }
 
 }  // namespace
@@ -75,6 +90,24 @@ int main(int argc, char** argv) {
   pulp::GameSetup setup(o.game);
   if (!setup.start()) return 1;
   pulp::FrontEnd frontEnd(setup.engine(), o.frontEnd);
-  // A driver (the bot) hooks in here with frontEnd.setAfterStep() and decides the exit code.
-  return frontEnd.run();
+  if (!o.autoplay) return frontEnd.run();
+
+  // The bot decides each frame's press before the step; it ends the game when it is done.
+  const auto wallStart = std::chrono::steady_clock::now();
+  pulp::AutoPlayer bot(setup.engine(), &setup.ads(), o.bot);
+  bot.beforeFrame();
+  frontEnd.setAfterStep([&bot] {
+    if (!bot.beforeFrame()) pulp::App::quit();
+  });
+  const int shown = frontEnd.run();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const pulp::AutoPlaySummary& summary = bot.summary();
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "autoplay summary: levels %d/%d, coins %d, straws %d/13, videos %d, game time %.1f s, wall time %.2f s",
+                summary.levelsDone, o.bot.levels, summary.coins, summary.straws, summary.videos, summary.gameSeconds,
+                wall);
+  pulp::Log::line(line);
+  if (summary.failed || !bot.finished()) return 2;
+  return shown;
 }

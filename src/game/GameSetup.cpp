@@ -2,7 +2,10 @@
 
 #include <system_error>
 
+#include "devices/DesktopAdsNetwork.h"
+#include "devices/DesktopInstalledApps.h"
 #include "devices/DesktopUrlHandler.h"
+#include "devices/LocalPlayerServices.h"
 #include "engine/Engine.h"
 #include "engine/SilentAudio.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -10,7 +13,11 @@
 #include "frontend/MixerAudio.h"
 #include "game/GameComponents.h"
 #include "platform/Log.h"
+#include "platform/AdsSdk.h"
+#include "platform/InstalledApps.h"
+#include "platform/PlayerServices.h"
 #include "platform/Prefs.h"
+#include "promotion/GetSplashLink.h"
 
 namespace pulp {
 namespace {
@@ -70,16 +77,28 @@ GameSetup::GameSetup(GameOptions options) : options_(std::move(options)) {
   engine_->setUrlHandler(urls_.get());
   engine_->setDownloads(downloads_.get());
 
-  // --- Desktop ads network: made here, after the engine, from the game's options and seed. ---
+  ads_ = makeDesktopAdsNetwork(
+      {.seed = options_.seed, .loadFailureRate = options_.adsFailRate, .showFailureRate = options_.adsFailRate});
+  Ads::use(ads_.get());
+  players_ = makeLocalPlayerServices({.dataDir = dataDir});
+  PlayerServices::use(players_.get());
+  installed_ = std::make_unique<DesktopInstalledApps>(DesktopInstalledApps::configured(options_.installed, dataDir));
+  InstalledApps::use(installed_.get());
 
-  // --- Player-services stand-in: made here (its leaderboard lives in `dataDir`) and put in use. ---
-
-  // --- Installed-app probe: made here and put in use. ---
+  // The promotion catalogue: the bundled demo one (its frames are made by the build), or the one asked for.
+  if (!options_.promoUrl.empty()) {
+    GetSplashLink::setDefaultCatalogue(options_.promoUrl, "");
+  } else if (const auto generated = generatedAssetDir(); !generated.empty()) {
+    const auto folder = generated / "promo";
+    GetSplashLink::setDefaultCatalogue("file://" + (folder / "main.xml").string(), folder.string());
+  }
 }
 
 GameSetup::~GameSetup() {
   engine_.reset();
-  // --- The services made above are let go here, after the engine, in the reverse order. ---
+  InstalledApps::use(nullptr);
+  PlayerServices::use(nullptr);
+  Ads::use(nullptr);
   Prefs::use(nullptr);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/SceneManager.h"
@@ -9,7 +10,10 @@
 namespace pulp {
 
 class AudioBackend;
+class DesktopAdsNetwork;
+class DesktopInstalledApps;
 class DesktopUrlHandler;
+class LocalPlayerServices;
 class Engine;
 class PreferenceStore;
 class WebDownloads;
@@ -35,6 +39,12 @@ struct GameOptions {
   /// Screen size in pixels as the game sees it.
   int screenWidth = 540;
   int screenHeight = 960;
+  /// Chance (0..1) that the desktop ads network fails a load and a show.
+  double adsFailRate = 0;
+  /// The main promotion catalogue; empty: the bundled demo catalogue (file://, offline).
+  std::string promoUrl;
+  /// Package names that count as installed (else the data folder's installed.txt).
+  std::vector<std::string> installed;
 };
 
 /// The composition root: makes the game's services (preference store, downloads, audio, URL handler), the
@@ -55,6 +65,9 @@ class GameSetup {
   WebDownloads& downloads() { return *downloads_; }
   AudioBackend& audio() { return *audio_; }
   DesktopUrlHandler& urls() { return *urls_; }
+  DesktopAdsNetwork& ads() { return *ads_; }
+  LocalPlayerServices& playerServices() { return *players_; }
+  DesktopInstalledApps& installedApps() { return *installed_; }
   const GameOptions& options() const { return options_; }
 
   /// The folder the build writes generated assets to (sounds/, promo/): next to the folder of the running
@@ -70,9 +83,9 @@ class GameSetup {
   std::unique_ptr<WebDownloads> downloads_;
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<DesktopUrlHandler> urls_;
-  // --- Desktop ads network: its member goes here (made in the constructor, see there). ---
-  // --- Player-services stand-in: its member goes here. ---
-  // --- Installed-app probe: its member goes here. ---
+  std::unique_ptr<DesktopAdsNetwork> ads_;
+  std::unique_ptr<LocalPlayerServices> players_;
+  std::unique_ptr<DesktopInstalledApps> installed_;
   std::unique_ptr<Engine> engine_;  // last, so it is destroyed first: its objects still reach the services
 };
 
