@@ -28,20 +28,17 @@ BotRun playLevels(const std::filesystem::path& dataDir, int firstLevel, int leve
   options.seed = seed;
   options.headless = true;
   options.fast = true;
-  auto ads = makeDesktopAdsNetwork({.seed = seed});
-  Ads::use(ads.get());
   {
     GameSetup setup(options);
     if (firstLevel > 0) Prefs::setInt("Levels", firstLevel);
     EXPECT_TRUE(setup.start());
     AutoPlayConfig config;
     config.levels = levels;
-    AutoPlayer bot(setup.engine(), ads.get(), config);
+    AutoPlayer bot(setup.engine(), &setup.ads(), config);
     bot.report = [&](const std::string& line) { run.lines.push_back(line); };
     for (long long f = 0; f < frameLimit && bot.beforeFrame(); ++f) setup.engine().step();
     run.summary = bot.summary();
   }
-  Ads::use(nullptr);
   return run;
 }
 
