@@ -5,6 +5,7 @@
 
 #include "app/AppControllerAds.h"
 #include "app/StoreLinks.h"
+#include "gameplay/PrefKeys.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/InstalledApps.h"
@@ -92,7 +93,7 @@ void CrossPromotion::RequestInterstitial() {
   Log::line("Problem is here " + std::to_string(totalInterstitialLinks) + "  " + std::to_string(linkNumber));
   if (totalInterstitialLinks < 1) return;
   if (linkNumber == totalInterstitialLinks) {
-    if (storedTrue("Repeat")) {
+    if (storedTrue(PrefKeys::Repeat.name)) {
       Log::line("Repeat is On");
       linkNumber = 0;
     } else {
@@ -144,7 +145,7 @@ void CrossPromotion::UpdateIntList(std::int32_t index) {
 
 void CrossPromotion::ShowInterstitial() {
   Log::line("if");
-  if (storedTrue("CPF")) {
+  if (storedTrue(PrefKeys::CPF.name)) {
     if (InterstitialIsLoaded()) {
       ShowCustomInterstitial();
     } else {
@@ -293,7 +294,7 @@ void CrossPromotion::ShowBanner() {
   if (Image* picture = slot.get<Image>()) picture->sprite = LoadedBanner;
   LoadedBanner = {};
   ShowBannerVisual();
-  const std::string stored = Prefs::getString("BannerRefreshTime");
+  const std::string stored = Prefs::getString(PrefKeys::BannerRefreshTime.name);
   std::int32_t seconds = kDefaultBannerSeconds;
   if (const std::optional<std::int32_t> parsed = strictInt(stored)) {
     seconds = std::clamp(*parsed, kMinBannerSeconds, kMaxBannerSeconds);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gameplay/GameManager.h"
+#include "gameplay/PrefKeys.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -15,8 +16,8 @@
 namespace pulp {
 namespace {
 
-constexpr std::string_view kIconLinksKey = "IconLinks";
-constexpr std::string_view kNativeAdKey = "NativeAD";
+constexpr std::string_view kIconLinksKey = PrefKeys::IconLinks.name;
+constexpr std::string_view kNativeAdKey = PrefKeys::NativeAD.name;
 
 std::string gameKey(std::int32_t game) {
   return "Game" + std::to_string(game);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "gameplay/PrefKeys.h"
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -15,7 +16,7 @@
 namespace pulp {
 namespace {
 
-constexpr std::string_view kListLinkKey = "InterstitialLink";
+constexpr std::string_view kListLinkKey = PrefKeys::InterstitialLink.name;
 
 std::string gameKey(std::int32_t game) {
   return "Game" + std::to_string(game);
