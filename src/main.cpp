@@ -55,7 +55,9 @@ void declare(CLI::App& cli, CommandLine& o) {
           },
           "WxH");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays the game through pointer presses");
-  cli.add_option("--levels", o.bot.levels, "Levels the bot plays")->capture_default_str()->check(CLI::PositiveNumber);
+  cli.add_option("--levels", o.bot.levels, "Levels the bot plays")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   cli.add_option("--promo-url", o.game.promoUrl,
                  "Address of the main promotion catalogue (default: the bundled demo catalogue)");
   cli.add_option("--ads-fail-rate", o.game.adsFailRate, "Chance (0..1) that an ad fails to load or to show")
@@ -81,7 +83,10 @@ int main(int argc, char** argv) {
   }
   std::sscanf(o.window.c_str(), "%dx%d", &o.frontEnd.window.width, &o.frontEnd.window.height);
   // With no display the game runs headless, silent included.
-  o.game.headless = o.game.headless || !pulp::FrontEnd::displayAvailable();
+  if (!o.game.headless && !pulp::FrontEnd::displayAvailable()) {
+    pulp::Log::line("no display: running headless");
+    o.game.headless = true;
+  }
   o.frontEnd.headless = o.game.headless;
   o.game.fast = o.frontEnd.fast;
   o.game.screenWidth = o.frontEnd.window.width;
@@ -103,10 +108,11 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const pulp::AutoPlaySummary& summary = bot.summary();
   char line[256];
-  std::snprintf(line, sizeof line,
-                "autoplay summary: levels %d/%d, coins %d, straws %d/13, videos %d, game time %.1f s, wall time %.2f s",
-                summary.levelsDone, o.bot.levels, summary.coins, summary.straws, summary.videos, summary.gameSeconds,
-                wall);
+  std::snprintf(
+      line, sizeof line,
+      "autoplay summary: levels %d/%d, coins %d, straws %d/13, videos %d, game time %.1f s, wall time %.2f s",
+      summary.levelsDone, o.bot.levels, summary.coins, summary.straws, summary.videos, summary.gameSeconds,
+      wall);
   pulp::Log::line(line);
   if (summary.failed || !bot.finished()) return 2;
   return shown;

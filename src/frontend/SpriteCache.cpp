@@ -29,14 +29,14 @@ SpriteCache::~SpriteCache() {
   for (auto& [id, image] : images_) SDL_DestroyTexture(image.texture);
 }
 
-SDL_Texture* SpriteCache::upload(SDL_Surface* surface) {
+SDL_Texture* SpriteCache::upload(SDL_Surface* surface, bool drawnAtOwnSize) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!t) {
     Log::error(std::string("texture upload failed: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  setTextureScaling(renderer_, t);
+  setTextureScaling(renderer_, t, drawnAtOwnSize);
   ++uploads_;
   return t;
 }
@@ -67,7 +67,7 @@ SpriteCache::Asset& SpriteCache::asset(const std::string& path) {
     return a;
   }
   a.natural = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  a.bitmap = upload(surface);
+  a.bitmap = upload(surface, false);
   SDL_FreeSurface(surface);
   if (a.bitmap) a.kind = Kind::Bitmap;
   return a;
@@ -81,7 +81,7 @@ SDL_Texture* SpriteCache::rasterise(const std::string& path, Asset& a, int width
   if (const auto text = svgResized(a.svgText, width, height)) {
     SDL_Surface* surface = IMG_LoadSVG_RW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())));
     if (surface) {
-      texture = upload(surface);
+      texture = upload(surface, true);
       SDL_FreeSurface(surface);
     } else {
       Log::error("SVG rasterising failed: " + path + ": " + IMG_GetError());
@@ -103,7 +103,7 @@ SpriteCache::ImageTexture* SpriteCache::imageTexture(const Sprite& sprite) {
           SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
                                              pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
       if (surface) {
-        texture = upload(surface);
+        texture = upload(surface, false);
         SDL_FreeSurface(surface);
       }
     } else {

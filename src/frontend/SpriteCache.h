@@ -58,7 +58,7 @@ class SpriteCache {
   Asset& asset(const std::string& path);
   SDL_Texture* rasterise(const std::string& path, Asset& asset, int width, int height);
   ImageTexture* imageTexture(const Sprite& sprite);
-  SDL_Texture* upload(SDL_Surface* surface);
+  SDL_Texture* upload(SDL_Surface* surface, bool drawnAtOwnSize);
 
   SDL_Renderer* renderer_;
   std::filesystem::path spriteDir_;

@@ -183,7 +183,7 @@ const RenderedText& TextCache::get(const std::string& text, const TextStyle& sty
       SDL_FreeSurface(s);
       if (rendered.texture) {
         SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
-        setTextureScaling(renderer_, rendered.texture);
+        setTextureScaling(renderer_, rendered.texture, true);
       }
     }
     it = entries_.emplace(probe_, Entry{rendered, frame_}).first;
