@@ -10,11 +10,8 @@ void toggleOnOff::ToggleClicked() {
   } else {
     Log::error("toggleOnOff on \"" + object().name() + "\": no check mark to flip");
   }
-  if (Button* button = accepted.get()) {
-    button->interactable = !button->interactable;
-  } else {
-    Log::error("toggleOnOff on \"" + object().name() + "\": no accept button to flip");
-  }
+  // A box may leave the accept button alone (an optional choice on the consent screen).
+  if (Button* button = accepted.get()) button->interactable = !button->interactable;
 }
 
 void toggleOnOff::describe(TypeBuilder<toggleOnOff>& type) {

@@ -12,7 +12,7 @@ class toggleOnOff : public Component {
  public:
   /// The check mark of this box.
   SceneObject myToggle;
-  /// The accept button whose usable flag this box flips.
+  /// The accept button whose usable flag this box flips; empty for a box that does not gate accepting.
   ComponentRef<Button> accepted;
 
   /// Flips, not derives: two boxes pointing at one button, each pressed once, leave it as it started.

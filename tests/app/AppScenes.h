@@ -16,9 +16,12 @@ constexpr Vec2 kBoxOne{200, -200};
 constexpr Vec2 kBoxTwo{200, 0};
 
 /// The start-up scene: the consent screen with accept (unusable until a box is checked), policy and decline
-/// buttons and two check boxes pointing at the accept button; the "Next" screen; and PotraitKroScreneko.
+/// buttons and two check boxes pointing at the accept button; the "Next" screen. The controller comes
+/// first, so its enable step meets the screens before they are in the world, as in the game's scene.
 inline std::string startup(bool isConsent = true) {
   std::string scene = R"({"objects": [
+    {"name": "Start", "components": [
+      {"type": "PotraitKroScreneko", "isConsent": IS_CONSENT, "consentObj": "Consent", "consentNext": "Next"}]},
     {"name": "Consent", "active": false, "children": [
       {"name": "Accept", "position": [-200, -200], "components": [
         {"type": "Image", "size": [120, 80]},
@@ -42,9 +45,7 @@ inline std::string startup(bool isConsent = true) {
         {"type": "Button", "onClick": [{"target": "Consent/BoxTwo", "op": "ToggleClicked"}]},
         {"type": "toggleOnOff", "myToggle": "Consent/BoxTwo/Mark", "accepted": "Consent/Accept"}],
         "children": [{"name": "Mark", "active": false}]}]},
-    {"name": "Next", "active": false},
-    {"name": "Start", "components": [
-      {"type": "PotraitKroScreneko", "isConsent": IS_CONSENT, "consentObj": "Consent", "consentNext": "Next"}]}]})";
+    {"name": "Next", "active": false}]})";
   scene.replace(scene.find("IS_CONSENT"), 10, isConsent ? "true" : "false");
   return scene;
 }
