@@ -12,7 +12,7 @@ namespace pulp {
 class AspectRatio : public Component {
  public:
   /// Denominators searched before the search gives up on snapping and returns the size itself. Every real
-  /// screen snaps far below it (1080x2340 at 13, 480x854 at 137, 1x3000 at 3000).
+  /// screen snaps far below it (1080x2340 at 13, 480x854 at 137, 1x3000 at 2985).
   static constexpr std::int32_t kMaxIterations = 10000;
 
   /// The pair (k, i) of the smallest i whose multiple i * x / y lies within half a hundredth of a whole

@@ -5,8 +5,6 @@ namespace pulp {
 
 /// The splash scene, loaded once consent is given.
 inline constexpr std::string_view kSplashScene = "P-Splash";
-/// The main menu, also at build index 1.
-inline constexpr std::string_view kMainMenuScene = "1 Main Menu";
 /// The play scene.
 inline constexpr std::string_view kPlayScene = "2 GamePLay";
 
