@@ -111,7 +111,8 @@ void BM_FrameBareSdl(benchmark::State& state) {
     text << in.rdbuf();
     const auto sized = pulp::svgResized(text.str(), 64, 64);
     SDL_Surface* s =
-        sized ? IMG_LoadSVG_RW(SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()))) : nullptr;
+        sized ? IMG_LoadTyped_RW(SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size())), 1, "SVG")
+              : nullptr;
     if (!s) {
       state.SkipWithError("fruit sprite unreadable");
       return;

@@ -57,6 +57,10 @@ FrontEnd::FrontEnd(Engine& engine, FrontEndOptions options)
       headless_ = true;
     }
   }
+  // The game sees the screen in pixels: on a high-DPI display, more of them than window coordinates.
+  if (Runtime* r = Runtime::current(); r && window_ && !headless_) {
+    SDL_GetRendererOutputSize(window_->renderer(), &r->app.screenWidth, &r->app.screenHeight);
+  }
   if (headless_ && shots_.any()) window_ = Window::offscreen(options_.window.width, options_.window.height);
   if (window_) {
     const auto spriteDir =

@@ -13,6 +13,14 @@
 
 namespace pulp {
 namespace {
+// SDL_image's loaders for one format leave the stream open; this closes it.
+SDL_Surface* loadAndClose(SDL_Surface* (*load)(SDL_RWops*), SDL_RWops* stream) {
+  if (!stream) return nullptr;
+  SDL_Surface* surface = load(stream);
+  SDL_RWclose(stream);
+  return surface;
+}
+
 bool endsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -60,8 +68,9 @@ SpriteCache::Asset& SpriteCache::asset(const std::string& path) {
     a.natural = *natural;
     return a;
   }
-  SDL_Surface* surface =
-      endsWith(path, ".png") ? IMG_LoadPNG_RW(SDL_RWFromFile(file.c_str(), "rb")) : IMG_Load(file.c_str());
+  SDL_Surface* surface = endsWith(path, ".png")
+                             ? loadAndClose(IMG_LoadPNG_RW, SDL_RWFromFile(file.c_str(), "rb"))
+                             : IMG_Load(file.c_str());
   if (!surface) {
     Log::error("sprite unreadable: " + file.string() + ": " + IMG_GetError());
     return a;
@@ -79,7 +88,8 @@ SDL_Texture* SpriteCache::rasterise(const std::string& path, Asset& a, int width
   if (it != a.rasters.end()) return it->second;
   SDL_Texture* texture = nullptr;
   if (const auto text = svgResized(a.svgText, width, height)) {
-    SDL_Surface* surface = IMG_LoadSVG_RW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())));
+    SDL_Surface* surface =
+        loadAndClose(IMG_LoadSVG_RW, SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())));
     if (surface) {
       texture = upload(surface, true);
       SDL_FreeSurface(surface);

@@ -71,7 +71,9 @@ TEST(SvgText, SdlImageRasterisesTheRewrittenDocumentAtExactlyThatSizeStretched) 
                           R"(<rect x="0" y="0" width="10" height="10" fill="#ff0000"/></svg>)";
   const auto resized = svgResized(svg, 40, 20);
   ASSERT_TRUE(resized);
-  SDL_Surface* s = IMG_LoadSVG_RW(SDL_RWFromConstMem(resized->data(), static_cast<int>(resized->size())));
+  SDL_RWops* stream = SDL_RWFromConstMem(resized->data(), static_cast<int>(resized->size()));
+  SDL_Surface* s = IMG_LoadSVG_RW(stream);
+  SDL_RWclose(stream);
   ASSERT_NE(s, nullptr) << IMG_GetError();
   EXPECT_EQ(s->w, 40);
   EXPECT_EQ(s->h, 20);
