@@ -97,7 +97,6 @@ void Renderer::draw(const std::vector<DrawItem>& items) {
 
 void Renderer::drawImage(const CanvasView& view, SceneObject object, const Image& image) {
   const Sprite& sprite = image.shown();
-  if (!sprite) return;
   Color tint = image.color;
   // A control that cannot be used shows it on its own image.
   if (const auto* button = object.get<Button>(); button && !button->interactable) {
@@ -123,6 +122,13 @@ void Renderer::drawImage(const CanvasView& view, SceneObject object, const Image
   const float h = box.y * std::fabs(scale.y) * view.scale();
   const SDL_FRect dst{pivot.x - w / 2, pivot.y - h / 2, w, h};
   if (!mayShow(view, pivot, dst)) return;
+  if (!sprite) {
+    // An image without a picture is a plain panel of its colour: dimmers behind dialogs, underlines.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
   SDL_Texture* texture = sprites_.texture(sprite, std::max(pixelsX, 1), std::max(pixelsY, 1));
   if (!texture) return;
   SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
