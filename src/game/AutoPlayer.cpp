@@ -173,8 +173,9 @@ void AutoPlayer::levelComplete() {
            ", straws " + std::to_string(strawsOwned()) + "/13, game time " + fixed1(Clock::time()) + " s");
     videoAsked_ = false;
   }
-  // Spend coins on straws while a purchase can grant a new one.
-  if (usable(game->BuyStraw) && strawsOwned() < 13) {
+  // Spend coins on straws while a purchase can grant a new one. Past 13 counted purchases the button still
+  // looks usable but buys nothing (a store can count more purchases than straws), so the bot moves on.
+  if (usable(game->BuyStraw) && strawsOwned() < 13 && Prefs::getInt("StrawCollected") <= 12) {
     press(game->BuyStraw);
     return;
   }

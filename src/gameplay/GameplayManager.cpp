@@ -214,8 +214,9 @@ void GameplayManager::ShowNextButtonS() {
 }
 
 void GameplayManager::NextClick() {
-  Prefs::setInt(PrefKeys::Levels.name, Prefs::getInt(PrefKeys::Levels.name) + 1);
-  if (Prefs::getInt(PrefKeys::Levels.name) >= 100) Prefs::setInt(PrefKeys::Levels.name, 0);
+  // One write, wrapped already: a process killed here never leaves 100 in the store.
+  const std::int32_t next = Prefs::getInt(PrefKeys::Levels.name) + 1;
+  Prefs::setInt(PrefKeys::Levels.name, next >= 100 ? 0 : next);
   Loading.setActive(true);
   Particles.setActive(false);
 }

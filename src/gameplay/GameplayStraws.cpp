@@ -77,9 +77,11 @@ void GameplayManager::GetStraw() {
     Log::line("GetStraw: every straw is owned already; nothing is bought");
     return;
   }
-  Prefs::setInt(PrefKeys::StrawCollected.name, Prefs::getInt(PrefKeys::StrawCollected.name) + 1);
+  // Each write is durable on its own: the straw is granted before the purchase is counted and charged, so
+  // a process killed between them may give a straw away but never counts or charges one it did not grant.
   Prefs::setInt(PrefKeys::strawKey(i), 1);
   Log::line("Pref Created : Value : " + std::to_string(Prefs::getInt(PrefKeys::strawKey(i))));
+  Prefs::setInt(PrefKeys::StrawCollected.name, Prefs::getInt(PrefKeys::StrawCollected.name) + 1);
   if (Button* button = StrawPanel.child(i) ? StrawPanel.child(i).get<Button>() : nullptr) {
     button->interactable = true;
   }
