@@ -1,6 +1,7 @@
 #include "faults/GameProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -87,6 +88,10 @@ GameProcessResult runGameProcess(const GameProcessRun& run) {
     if (run.fileSizeLimit) {
       ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
       if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(126);
+    }
+    if (run.runAs && (::setgroups(0, nullptr) != 0 || ::setgid(run.runAs->second) != 0 ||
+                      ::setuid(run.runAs->first) != 0)) {
+      ::_exit(125);
     }
     ::execv(argv[0], argv.data());
     ::_exit(127);

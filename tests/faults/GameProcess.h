@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pulp::test {
@@ -37,6 +38,8 @@ struct GameProcessRun {
   std::chrono::milliseconds timeLimit{20000};
   /// A file-size limit in bytes for the child (a full disk); SIGXFSZ is ignored so writes fail with EFBIG.
   std::optional<std::uint64_t> fileSizeLimit;
+  /// Runs the child as this user and group (a root runner plays a player who may not write everywhere).
+  std::optional<std::pair<unsigned, unsigned>> runAs;
 };
 
 /// Starts the game binary built with this suite (PULP_GAME_BINARY), waits for it as `run` says and reaps it.
