@@ -15,27 +15,19 @@
 #include "platform/Registry.h"
 
 namespace pulp {
-namespace {
-template <class T>
-void describe(ComponentRegistry& registry, const char* name) {
-  auto builder = registry.add<T>(name);
-  T::describe(builder);
-}
-}  // namespace
-
 void registerAppComponents() {
   ComponentRegistry& registry = ComponentRegistry::instance();
-  describe<PotraitKroScreneko>(registry, "PotraitKroScreneko");
-  describe<AcceptConsentBtn>(registry, "AcceptConsentBtn");
-  describe<toggleOnOff>(registry, "toggleOnOff");
-  describe<AspectRatio>(registry, "AspectRatio");
-  describe<next>(registry, "next");
-  describe<MainMenuController>(registry, "MainMenuController");
-  describe<CheckSetting>(registry, "CheckSetting");
-  describe<Activatebtns>(registry, "Activatebtns");
-  describe<DestroyFader>(registry, "DestroyFader");
-  describe<check>(registry, "check");
-  describe<OpenGame>(registry, "OpenGame");
+  registry.addDescribed<PotraitKroScreneko>("PotraitKroScreneko");
+  registry.addDescribed<AcceptConsentBtn>("AcceptConsentBtn");
+  registry.addDescribed<toggleOnOff>("toggleOnOff");
+  registry.addDescribed<AspectRatio>("AspectRatio");
+  registry.addDescribed<next>("next");
+  registry.addDescribed<MainMenuController>("MainMenuController");
+  registry.addDescribed<CheckSetting>("CheckSetting");
+  registry.addDescribed<Activatebtns>("Activatebtns");
+  registry.addDescribed<DestroyFader>("DestroyFader");
+  registry.addDescribed<check>("check");
+  registry.addDescribed<OpenGame>("OpenGame");
   // Used for its class-wide log switch only; registered so a scene may carry it.
   registry.add<AppControllerAds>("AppControllerAds");
 }

@@ -9,25 +9,17 @@
 
 namespace pulp {
 
-namespace {
-template <class T>
-void describe(ComponentRegistry& registry, const char* name) {
-  auto builder = registry.add<T>(name);
-  T::describe(builder);
-}
-}  // namespace
-
 void registerEngineComponents() {
   ComponentRegistry& r = ComponentRegistry::instance();
-  describe<Image>(r, "Image");
-  describe<TextLabel>(r, "TextLabel");
-  describe<Button>(r, "Button");
-  describe<AudioSource>(r, "AudioSource");
-  describe<Animator>(r, "Animator");
-  describe<Tween>(r, "Tween");
-  describe<ActiveSwitch>(r, "ActiveSwitch");
-  describe<Collider>(r, "Collider");
-  describe<Body>(r, "Body");
+  r.addDescribed<Image>("Image");
+  r.addDescribed<TextLabel>("TextLabel");
+  r.addDescribed<Button>("Button");
+  r.addDescribed<AudioSource>("AudioSource");
+  r.addDescribed<Animator>("Animator");
+  r.addDescribed<Tween>("Tween");
+  r.addDescribed<ActiveSwitch>("ActiveSwitch");
+  r.addDescribed<Collider>("Collider");
+  r.addDescribed<Body>("Body");
 }
 
 }  // namespace pulp

@@ -10,21 +10,13 @@
 #include "promotion/MoreGameShowTime.h"
 
 namespace pulp {
-namespace {
-template <class T>
-void describe(ComponentRegistry& registry, const char* name) {
-  auto builder = registry.add<T>(name);
-  T::describe(builder);
-}
-}  // namespace
-
 void registerPromotionComponents() {
   ComponentRegistry& registry = ComponentRegistry::instance();
-  describe<GetSplashLink>(registry, "GetSplashLink");
-  describe<CrossPromotion>(registry, "CrossPromotion");
-  describe<MoreGame>(registry, "MoreGame");
-  describe<MoreGameShowTime>(registry, "MoreGameShowTime");
-  describe<MoreGameMenuShow>(registry, "MoreGameMenuShow");
+  registry.addDescribed<GetSplashLink>("GetSplashLink");
+  registry.addDescribed<CrossPromotion>("CrossPromotion");
+  registry.addDescribed<MoreGame>("MoreGame");
+  registry.addDescribed<MoreGameShowTime>("MoreGameShowTime");
+  registry.addDescribed<MoreGameMenuShow>("MoreGameMenuShow");
   registry.add<LoadingMoreGame>("LoadingMoreGame");
   registry.add<LoadingNativeAD>("LoadingNativeAD");
 }
