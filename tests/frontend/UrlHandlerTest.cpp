@@ -107,7 +107,16 @@ TEST_F(UrlHandler, WithOpenLinksOnlyWebPagesGoToTheBrowserAsOneArgument) {
   ASSERT_TRUE(handler.open(tricky));
   expected += "1\n" + tricky + "\n";
   handler.waitForLaunched();
-  EXPECT_EQ(browser.calls(), expected);
+  // The browsers run side by side, so their calls may land in any order: compare them as sorted lists.
+  auto calls = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string count, url; std::getline(in, count) && std::getline(in, url);)
+      out.push_back(count + " " + url);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(calls(browser.calls()), calls(expected));
   EXPECT_EQ(handler.launched().size(), 3u);
   EXPECT_FALSE(std::filesystem::exists(browser.dir() / "pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned"));
