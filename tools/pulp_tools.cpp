@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
           [](const std::string& text) -> std::string {
             int w = 0, h = 0;
             char rest = 0;
-            if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 8 || h < 8 || w > 2160 ||
-                h > 3840) {
-              return "expected WxH between 8x8 and 2160x3840, e.g. 180x320";
+            if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 8 || h < 8 || w > 1080 ||
+                h > 1920) {
+              return "expected WxH between 8x8 and 1080x1920, e.g. 180x320";
             }
             return {};
           },

@@ -1,6 +1,6 @@
 // level-sheet draws the real play scene's levels into one PNG: the file has the grid's size, every
-// thumbnail shows a level (and not the one before it again), every caption holds text, and a scene or file
-// it cannot use ends the run with one line.
+// thumbnail shows a level (and not the one before it again), every caption holds text, and a scene, file or
+// size it cannot use ends the run with one line.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -133,26 +133,32 @@ TEST(LevelSheet, DrawsEveryLevelOfTheSceneInATenByTenGrid) {
   }
 }
 
-TEST(LevelSheet, ASceneOrFileItCannotUseEndsWithOneLine) {
+TEST(LevelSheet, ASceneFileOrSizeItCannotUseEndsWithOneLine) {
   test::TempDir dir;
   std::ofstream(dir.path() / "taken") << "a file where a folder should be";
   struct Case {
     const char* what;
     std::string scene;
     std::filesystem::path output;
+    int levels;
+    int thumbWidth;
+    int thumbHeight;
     std::string reason;  // a piece of the one line
   };
   const Case cases[] = {
-      {"unknown scene", "9 Nowhere", dir.path() / "a.png", "\"9 Nowhere\" does not load"},
-      {"scene without levels", "0 Start", dir.path() / "b.png", "no level holder"},
-      {"unwritable file", "2 GamePLay", dir.path() / "taken" / "c.png", "not written"},
+      {"unknown scene", "9 Nowhere", dir.path() / "a.png", 1, 180, 320, "\"9 Nowhere\" does not load"},
+      {"scene without levels", "0 Start", dir.path() / "b.png", 1, 180, 320, "no level holder"},
+      {"unwritable file", "2 GamePLay", dir.path() / "taken" / "c.png", 1, 180, 320, "not written"},
+      {"sheet too big", "2 GamePLay", dir.path() / "d.png", 100, 1080, 1920, "10866x19566 is too big"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LevelSheetOptions options;
     options.scene = c.scene;
     options.output = c.output;
-    options.levels = 1;
+    options.levels = c.levels;
+    options.thumbWidth = c.thumbWidth;
+    options.thumbHeight = c.thumbHeight;
     std::ostringstream out, err;
     EXPECT_EQ(runLevelSheet(options, out, err), 1);
     EXPECT_EQ(out.str(), "");

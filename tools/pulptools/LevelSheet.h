@@ -58,6 +58,10 @@ struct LevelSheetLayout {
   int thumbTop(int index) const { return kGutter + (index / columns) * (thumbHeight + kCaption + kGutter); }
 };
 
+/// The longest side of a sheet, in pixels: 100 levels at the canvas's own 540x960 fit, and a sheet stays
+/// something an image viewer opens.
+inline constexpr int kLargestSheetSide = 16384;
+
 /// What a level-sheet run made: how many levels it drew and the sheet's size, or why it gave up.
 struct LevelSheetResult {
   bool ok = false;
@@ -165,6 +169,11 @@ inline LevelSheetResult makeLevelSheet(const LevelSheetOptions& options) {
   }
   const int count = std::min(options.levels, available);
   const LevelSheetLayout layout(count, options.columns, options.thumbWidth, options.thumbHeight);
+  if (layout.width() > kLargestSheetSide || layout.height() > kLargestSheetSide) {
+    result.error = "level-sheet: a sheet of " + std::to_string(layout.width()) + "x" +
+                   std::to_string(layout.height()) + " is too big; take smaller thumbnails or fewer levels";
+    return result;
+  }
   const detail::SurfacePtr sheet(
       SDL_CreateRGBSurfaceWithFormat(0, layout.width(), layout.height(), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!sheet) {
