@@ -54,7 +54,7 @@ constexpr float kJarInnerBottom = -23;  // top of the jar's floor
 constexpr float kJarInnerHalf = 100;    // inner half width at width factor 1
 constexpr float kSpawnY = 330;
 constexpr float kSensorWidth = 36;  // width of a fill line's trigger strip
-constexpr float kFruitRowY = -215;
+constexpr float kFruitRowY = -200;
 constexpr int kLevels = 100;
 
 json pos(float x, float y) {
@@ -190,8 +190,8 @@ json level(int n) {
             object("Lines", json::array(), lines),
             object("Fruits", json::array(), fruits),
             {{"name", "Title"},
-             {"position", pos(0, 428)},
-             {"components", {label("Level " + std::to_string(n + 1), 34)}}}}}};
+             {"position", pos(48, 428)},
+             {"components", {label("Level " + std::to_string(n + 1), 30)}}}}}};
 }
 
 }  // namespace
