@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <tuple>
 
 #include "engine/Engine.h"
@@ -52,6 +53,18 @@ const BadHost kHosts[] = {
     {"redirects to a local file", LocalHttpServer::kRedirectToFile, "file", "file"},
     {"answers 404", LocalHttpServer::kNotFound, "HTTP 404", "HTTP 404"},
 };
+
+// Test listings name the case, not its bytes.
+const char* roleName(Role role) {
+  static const char* const kRoles[] = {"MainCatalogue", "OnlyFrame", "SecondFrame"};
+  return kRoles[static_cast<int>(role)];
+}
+void PrintTo(Role role, std::ostream* out) {
+  *out << roleName(role);
+}
+void PrintTo(const BadHost& host, std::ostream* out) {
+  *out << host.name;
+}
 
 // Lines about the promotion: its own, and the catalogue loader's download failure line.
 std::vector<std::string> promotionLines(const GameSession& session) {
@@ -161,8 +174,7 @@ TEST_P(BadWebHost, TheGamePlaysOnWithOneLineAndNoBrokenPreview) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Role, BadHost>>& param) {
-  static const char* const kRoles[] = {"MainCatalogue", "OnlyFrame", "SecondFrame"};
-  std::string name = std::string(kRoles[static_cast<int>(std::get<0>(param.param))]) + "_";
+  std::string name = std::string(roleName(std::get<0>(param.param))) + "_";
   for (const char* c = std::get<1>(param.param).name; *c; ++c) {
     name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
 #include "engine/SqlitePreferenceStore.h"
 #include "faults/GameProcess.h"
@@ -82,6 +83,11 @@ const BlockedFolder kFolders[] = {
      },
      0, false, true, "disk I/O error"},
 };
+
+// Test listings name the case, not its bytes.
+void PrintTo(const BlockedFolder& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BlockedDataFolder : public ::testing::TestWithParam<BlockedFolder> {};
 

@@ -71,6 +71,23 @@ GameProcessResult runGameProcess(const GameProcessRun& run) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // A whole game run holds memory in the display and audio libraries until exit: under the address
+  // sanitizer the child runs without leak detection (the unit tests keep it), else its exit code would tell
+  // of those and not of the game.
+  std::vector<std::string> environment;
+  bool sanitizerOptions = false;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string variable = *entry;
+    if (variable.starts_with("ASAN_OPTIONS=")) {
+      variable += ":detect_leaks=0";
+      sanitizerOptions = true;
+    }
+    environment.push_back(std::move(variable));
+  }
+  if (!sanitizerOptions) environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   rlimit fileSize{};
   getrlimit(RLIMIT_FSIZE, &fileSize);
   if (run.fileSizeLimit) fileSize.rlim_cur = static_cast<rlim_t>(*run.fileSizeLimit);
@@ -93,7 +110,7 @@ GameProcessResult runGameProcess(const GameProcessRun& run) {
                       ::setuid(run.runAs->first) != 0)) {
       ::_exit(125);
     }
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(output[1]);
