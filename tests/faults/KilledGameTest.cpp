@@ -125,7 +125,7 @@ TEST(KilledGame, FiftyKillsNeverDamageTheStoreNorLoseAFinishedWrite) {
                         .killAfter = at,
                         .timeLimit = 10s});
     ASSERT_TRUE(run.killed && !run.overTimeLimit && run.signal == SIGKILL)
-        << "the game ended before its kill (exit " << run.exitCode << ")\n"
+        << "the game ended before its kill (exit " << run.exitCode << ", signal " << run.signal << ")\n"
         << run.transcript();
 
     // Each finished level was reported after its writes returned: the game went on from the stored level
