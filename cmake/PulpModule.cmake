@@ -26,6 +26,8 @@ function(pulp_test_suite name)
   target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARGN} pulp_test_support GTest::gtest GTest::gmock GTest::gtest_main
                         pulp_warnings)
+  # Every test file includes the test framework; parse it once per suite (it is most of a test file's build).
+  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name}
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
