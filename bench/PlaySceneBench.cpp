@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,22 @@ class PlayScene {
     const auto* c = controller();
     return c ? c->FruitSpawnner.childCount() : 0;
   }
+  // Pieces that moved in one more step (their bodies are awake), and pieces that fell out of the jar below
+  // the screen.
+  void countPieces(benchmark::State& state) {
+    const SceneObject spawner = controller()->FruitSpawnner;
+    std::vector<Vec3> before;
+    for (int i = 0; i < spawner.childCount(); ++i) before.push_back(spawner.child(i).worldPosition());
+    engine().step();
+    int moving = 0, below = 0;
+    for (int i = 0; i < spawner.childCount() && i < static_cast<int>(before.size()); ++i) {
+      const Vec3 p = spawner.child(i).worldPosition();
+      moving += p != before[static_cast<std::size_t>(i)];
+      below += p.y < -480;
+    }
+    state.counters["moving"] = moving;
+    state.counters["fallen"] = below;
+  }
 
  private:
   explicit PlayScene(int pieces) : pieces_(pieces) {
@@ -151,20 +168,52 @@ class PlayScene {
       error_ = "the level has no fruit buttons";
       return;
     }
+    noteSpawns();  // the bot's piece
     for (int tap = 0; piecesInScene() < pieces_; ++tap) {
       const Vec3 at = row.child(tap % row.childCount()).worldPosition();
       engine().pointerDown({at.x, at.y});
-      engine().step();
+      step();
       engine().pointerUp({at.x, at.y});
-      for (int i = 0; i < kTapGapFrames; ++i) engine().step();
+      for (int i = 0; i < kTapGapFrames; ++i) step();
       if (tap > 4 * pieces_) {
         error_ = "the fruit buttons stopped making pieces";
         return;
       }
     }
-    for (int i = 0; i < kSettleFrames; ++i) engine().step();
+    for (int i = 0; i < kSettleFrames; ++i) step();
     if (!controller()->fillingDone()) error_ = "the fill lines are not all covered";
   }
+
+  void step() {
+    engine().step();
+    ++frames_;
+    noteSpawns();
+  }
+
+  // A piece appears in a step's input phase at the spawn point with its random turn, and the same step moves
+  // it: its turn is still the one it was given (nothing spins it in the air).
+  void noteSpawns() {
+    const SceneObject spawner = controller()->FruitSpawnner;
+    const Vec3 at = spawner.worldPosition();
+    while (static_cast<int>(spawns_.size()) < spawner.childCount()) {
+      const SceneObject piece = spawner.child(static_cast<int>(spawns_.size()));
+      spawns_.push_back({frames_, piece, {at.x, at.y}, piece.worldRotation()});
+    }
+  }
+
+ public:
+  struct Spawn {
+    int frame;  // the step (counted from the first piece's) in which the piece appeared
+    SceneObject piece;
+    Vec2 at;
+    float degrees;
+  };
+  const std::vector<Spawn>& spawns() const { return spawns_; }
+  int frames() const { return frames_; }
+
+ private:
+  int frames_ = 0;
+  std::vector<Spawn> spawns_;
 
   int pieces_;
   fs::path dataDir_;
@@ -172,39 +221,75 @@ class PlayScene {
   std::string error_;
 };
 
-// A bare Box2D world with the bodies of the running scene: every active object with enabled colliders is a
-// body where the object is (dynamic with its Body's settings, static without one), its shapes made from the
-// colliders' fields as the engine makes them. Velocities start at zero; the world settles before timing.
+// A bare Box2D world with the bodies of the running scene, built from the scene's components as the engine
+// builds its own: every active object with enabled colliders is a body where the object is (dynamic with its
+// Body's settings, static without one), its shapes made from the colliders' fields. The pieces are replayed:
+// each appears in the step in which it appeared in the scene, where and as turned as it appeared, so the
+// world has the same history (pile, pieces that spilled and fell, their speeds) as the engine's.
 class BareWorld {
  public:
-  BareWorld() : world_({0, -9.8f}) {
+  explicit BareWorld(const PlayScene& scene) : world_({0, -9.8f}) {
+    for (const PlayScene::Spawn& s : scene.spawns()) pieces_.insert(s.piece.index());
     pulp::ObjectStore& store = pulp::ObjectStore::instance();
     for (std::uint32_t root : store.roots()) add(store.handleOf(root));
-    for (int i = 0; i < kSettleFrames; ++i) step();
+    std::size_t next = 0;
+    const auto& spawns = scene.spawns();
+    for (int frame = 0; frame <= scene.frames(); ++frame) {
+      for (; next < spawns.size() && spawns[next].frame == frame; ++next) {
+        const SceneObject piece = spawns[next].piece;
+        makeBody(piece, collidersOf(piece), bodyOf(piece), spawns[next].at, spawns[next].degrees);
+      }
+      step();
+    }
   }
   void step() { world_.Step(1.0f / 60.0f, 8, 3); }
   int bodies() const { return world_.GetBodyCount(); }
+  void countBodies(benchmark::State& state) const {
+    int awake = 0, below = 0;
+    for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+      if (b->GetType() != b2_dynamicBody) continue;
+      awake += b->IsAwake();
+      below += b->GetPosition().y * kPx < -480;
+    }
+    state.counters["moving"] = awake;
+    state.counters["fallen"] = below;
+    state.counters["contacts"] = world_.GetContactCount();
+  }
   int dynamicBodies() const { return dynamic_; }
 
  private:
-  void add(SceneObject o) {
-    if (!o.activeInHierarchy()) return;
+  static std::vector<const pulp::Collider*> collidersOf(SceneObject o) {
     std::vector<const pulp::Collider*> colliders;
-    const pulp::Body* settings = nullptr;
     for (pulp::Component* c : o.components()) {
-      if (!c->isActiveAndEnabled()) continue;
-      if (const auto* collider = dynamic_cast<const pulp::Collider*>(c)) colliders.push_back(collider);
-      if (const auto* body = dynamic_cast<const pulp::Body*>(c); body && !settings) settings = body;
+      const auto* collider = dynamic_cast<const pulp::Collider*>(c);
+      if (collider && c->isActiveAndEnabled()) colliders.push_back(collider);
     }
-    if (!colliders.empty() || settings) makeBody(o, colliders, settings);
+    return colliders;
+  }
+  static const pulp::Body* bodyOf(SceneObject o) {
+    for (pulp::Component* c : o.components()) {
+      const auto* body = dynamic_cast<const pulp::Body*>(c);
+      if (body && c->isActiveAndEnabled()) return body;
+    }
+    return nullptr;
+  }
+
+  void add(SceneObject o) {
+    if (!o.activeInHierarchy() || pieces_.count(o.index())) return;
+    const auto colliders = collidersOf(o);
+    const pulp::Body* settings = bodyOf(o);
+    if (!colliders.empty() || settings) {
+      const Vec3 p = o.worldPosition();
+      makeBody(o, colliders, settings, {p.x, p.y}, o.worldRotation());
+    }
     for (int i = 0; i < o.childCount(); ++i) add(o.child(i));
   }
 
-  void makeBody(SceneObject o, const std::vector<const pulp::Collider*>& colliders, const pulp::Body* s) {
-    const Vec3 p = o.worldPosition();
+  void makeBody(SceneObject o, const std::vector<const pulp::Collider*>& colliders, const pulp::Body* s,
+                Vec2 at, float degrees) {
     b2BodyDef def;
-    def.position = {p.x / kPx, p.y / kPx};
-    def.angle = o.worldRotation() * kDegToRad;
+    def.position = {at.x / kPx, at.y / kPx};
+    def.angle = degrees * kDegToRad;
     if (s) {
       def.type = s->type == "static"      ? b2_staticBody
                  : s->type == "kinematic" ? b2_kinematicBody
@@ -261,6 +346,7 @@ class BareWorld {
   }
 
   b2World world_;
+  std::set<std::uint32_t> pieces_;  // store slots of the replayed pieces
   int dynamic_ = 0;
 };
 
@@ -272,6 +358,7 @@ void BM_PlayStep(benchmark::State& state) {
     return;
   }
   for (auto _ : state) scene->engine().step();
+  scene->countPieces(state);
   state.counters["pieces"] = scene->piecesInScene();
   state.counters["bodies"] = scene->engine().physicsWorld()->bodyCount();
 }
@@ -286,10 +373,11 @@ void BM_PlayBareWorldStep(benchmark::State& state) {
   static std::unique_ptr<BareWorld> world;
   static int worldPieces = -1;
   if (!world || worldPieces != state.range(0)) {
-    world = std::make_unique<BareWorld>();
+    world = std::make_unique<BareWorld>(*scene);
     worldPieces = static_cast<int>(state.range(0));
   }
   for (auto _ : state) world->step();
+  world->countBodies(state);
   state.counters["pieces"] = world->dynamicBodies();
   state.counters["bodies"] = world->bodies();
 }

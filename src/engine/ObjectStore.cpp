@@ -20,10 +20,9 @@ SceneObject ObjectStore::create(std::string_view name, int scene) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.emplace_back();
+    index = appendSlot();
   }
-  Node& n = nodes_[index];
+  Node& n = slot(index);
   const std::uint32_t generation = n.generation;
   n = Node{};
   n.generation = generation;
@@ -34,25 +33,16 @@ SceneObject ObjectStore::create(std::string_view name, int scene) {
   return SceneObject(index, generation);
 }
 
-ObjectStore::Node* ObjectStore::node(SceneObject h) {
-  if (h.index() >= nodes_.size()) return nullptr;
-  Node& n = nodes_[h.index()];
-  return (n.used && n.generation == h.generation()) ? &n : nullptr;
-}
-
-const ObjectStore::Node* ObjectStore::node(SceneObject h) const {
-  return const_cast<ObjectStore*>(this)->node(h);
-}
-
-SceneObject ObjectStore::handleOf(std::uint32_t index) const {
-  return SceneObject(index, nodes_[index].generation);
+std::uint32_t ObjectStore::appendSlot() {
+  if ((size_ & (kBlockSize - 1)) == 0) blocks_.push_back(std::make_unique<Node[]>(kBlockSize));
+  return size_++;
 }
 
 void ObjectStore::bringIntoWorld(SceneObject root) {
   // Mark the whole subtree first, then walk it once, so components see a complete tree in their steps.
   std::vector<std::uint32_t> stack{root.index()};
   while (!stack.empty()) {
-    Node& n = nodes_[stack.back()];
+    Node& n = slot(stack.back());
     stack.pop_back();
     n.inWorld = true;
     for (auto c : n.children) stack.push_back(c);
@@ -64,14 +54,14 @@ void ObjectStore::refreshActive(SceneObject object) {
   Node* n = node(object);
   if (!n) return;
   bool parentActive = true;
-  if (n->parent >= 0) parentActive = nodes_[n->parent].activeInHierarchy;
+  if (n->parent >= 0) parentActive = slot(n->parent).activeInHierarchy;
   setActiveInHierarchy(object.index(), parentActive);
 }
 
 void ObjectStore::setActiveInHierarchy(std::uint32_t index, bool parentActive) {
   const SceneObject self = handleOf(index);
   {
-    Node& n = nodes_[index];
+    Node& n = slot(index);
     n.activeInHierarchy = n.inWorld && !n.dying && n.activeSelf && parentActive;
   }
   // Components of this object first (in their order), then the children, depth first. A step may change the
@@ -130,9 +120,9 @@ Component* ObjectStore::attach(SceneObject object, std::unique_ptr<Component> co
 }
 
 void ObjectStore::detach(std::uint32_t index) {
-  Node& n = nodes_[index];
+  Node& n = slot(index);
   if (n.parent >= 0) {
-    auto& siblings = nodes_[n.parent].children;
+    auto& siblings = slot(n.parent).children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), index));
   } else {
     auto it = std::find(roots_.begin(), roots_.end(), index);
@@ -225,7 +215,7 @@ void ObjectStore::destroyNow(SceneObject object) {
 }
 
 void ObjectStore::freeSubtree(std::uint32_t index) {
-  Node& n = nodes_[index];
+  Node& n = slot(index);
   auto owned = std::move(n.owned);
   n.owned.clear();
   n.components.clear();

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,8 @@ namespace pulp {
 /// of a gone engine's objects simply read as empty.
 class ObjectStore {
  public:
+  // The fields the frame loop, physics and drawing read every frame come first, so they share the first cache
+  // lines of a node; names, child lists and ownership follow.
   struct Node {
     std::uint32_t generation = 1;
     bool used = false;
@@ -25,16 +26,16 @@ class ObjectStore {
     bool persistent = false;
     bool doomed = false;  // marked for the end of the frame; still active until then
     bool dying = false;   // being destroyed now
-    std::string name;
-    std::string tag;
     std::int32_t parent = -1;
-    std::vector<std::uint32_t> children;
     Vec3 position;
     Vec3 euler;
     Vec3 scale{1, 1, 1};
+    std::vector<Component*> components;
+    std::string tag;
+    std::string name;
+    std::vector<std::uint32_t> children;
     std::optional<int> layer;
     std::vector<std::unique_ptr<Component>> owned;
-    std::vector<Component*> components;
     int scene = 0;  // the load that made it; unloading a scene takes every non-persistent root
   };
 
@@ -42,9 +43,14 @@ class ObjectStore {
 
   /// A new object, not yet in the world (no lifecycle calls until bringIntoWorld).
   SceneObject create(std::string_view name, int scene);
-  Node* node(SceneObject handle);
-  const Node* node(SceneObject handle) const;
-  SceneObject handleOf(std::uint32_t index) const;
+  /// The live node of a handle, or null for an empty or dead one. Inline: every handle access comes here.
+  Node* node(SceneObject handle) {
+    if (handle.index() >= size_) return nullptr;
+    Node& n = slot(handle.index());
+    return (n.used && n.generation == handle.generation()) ? &n : nullptr;
+  }
+  const Node* node(SceneObject handle) const { return const_cast<ObjectStore*>(this)->node(handle); }
+  SceneObject handleOf(std::uint32_t index) const { return SceneObject(index, slot(index).generation); }
 
   /// Puts a built subtree into the world: active objects' components get their load and enable steps.
   void bringIntoWorld(SceneObject root);
@@ -77,7 +83,16 @@ class ObjectStore {
   void freeSubtree(std::uint32_t index);
   void detach(std::uint32_t index);
 
-  std::deque<Node> nodes_;
+  // Nodes live in blocks of kBlockSize that are never moved or freed before the store is (the store only
+  // appends slots), so a node's address stays valid for physics entries and frame lists, and neighbouring
+  // slots (a scene's objects, pieces made one after another) sit next to each other in memory.
+  static constexpr std::uint32_t kBlockBits = 6;
+  static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+  Node& slot(std::uint32_t index) const { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
+  std::uint32_t appendSlot();
+
+  std::vector<std::unique_ptr<Node[]>> blocks_;
+  std::uint32_t size_ = 0;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> roots_;
   std::vector<SceneObject> doomed_;

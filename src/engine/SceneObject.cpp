@@ -28,8 +28,11 @@ Placement worldOf(const ObjectStore::Node* n) {
   }
   const float lx = n->position.x * parent.sx;
   const float ly = n->position.y * parent.sy;
-  const float c = std::cos(parent.rotation * kDegToRad);
-  const float s = std::sin(parent.rotation * kDegToRad);
+  float c = 1, s = 0;  // most parents are not turned: spare the two calls (cos 0 and sin 0 are exact)
+  if (parent.rotation != 0) {
+    c = std::cos(parent.rotation * kDegToRad);
+    s = std::sin(parent.rotation * kDegToRad);
+  }
   Placement w;
   w.x = parent.x + c * lx - s * ly;
   w.y = parent.y + s * lx + c * ly;
@@ -146,8 +149,11 @@ void SceneObject::setWorldPosition(Vec3 p) const {
   const Placement parent = worldOf(store().node(this->parent()));
   const float dx = p.x - parent.x;
   const float dy = p.y - parent.y;
-  const float c = std::cos(-parent.rotation * kDegToRad);
-  const float s = std::sin(-parent.rotation * kDegToRad);
+  float c = 1, s = 0;
+  if (parent.rotation != 0) {
+    c = std::cos(-parent.rotation * kDegToRad);
+    s = std::sin(-parent.rotation * kDegToRad);
+  }
   const float lx = c * dx - s * dy;
   const float ly = s * dx + c * dy;
   n->position.x = parent.sx != 0 ? lx / parent.sx : lx;
