@@ -82,10 +82,23 @@ void Renderer::draw(const std::vector<DrawItem>& items) {
     // Whatever reaches past the canvas (an object sliding in) stays out of the bars.
     SDL_RenderSetClipRect(renderer_, &canvas);
   }
-  for (const DrawItem& item : items) {
+  // Place every image first: the pictures not rasterised yet (a new scene's first frame) are made side by
+  // side before any is drawn.
+  placements_.assign(items.size(), std::nullopt);
+  wanted_.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto* image = items[i].object ? dynamic_cast<const Image*>(items[i].component) : nullptr;
+    if (!image) continue;
+    placements_[i] = placeImage(view, items[i].object, *image);
+    if (placements_[i])
+      wanted_.push_back({&image->shown(), placements_[i]->pixelsX, placements_[i]->pixelsY});
+  }
+  sprites_.prepare(wanted_);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     if (!item.object) continue;
     if (const auto* image = dynamic_cast<const Image*>(item.component)) {
-      drawImage(view, item.object, *image);
+      if (placements_[i]) drawImage(item.object, *image, *placements_[i]);
     } else if (const auto* label = dynamic_cast<const TextLabel*>(item.component)) {
       drawLabel(view, item.object, *label);
     }
@@ -95,33 +108,46 @@ void Renderer::draw(const std::vector<DrawItem>& items) {
   texts_.endFrame();
 }
 
-void Renderer::drawImage(const CanvasView& view, SceneObject object, const Image& image) {
+std::optional<Renderer::ImagePlacement> Renderer::placeImage(const CanvasView& view, SceneObject object,
+                                                             const Image& image) {
   const Sprite& sprite = image.shown();
   Color tint = image.color;
   // A control that cannot be used shows it on its own image.
   if (const auto* button = object.get<Button>(); button && !button->interactable) {
     tint = times(tint, button->disabledTint);
   }
-  if (tint.a <= 0.002f) return;
+  if (tint.a <= 0.002f) return std::nullopt;
   const Vec2 scale = object.worldScale();
   Vec2 box = image.size;
-  if (box.x <= 0 || box.y <= 0 || scale.x == 0 || scale.y == 0) return;
+  if (box.x <= 0 || box.y <= 0 || scale.x == 0 || scale.y == 0) return std::nullopt;
   if (image.preserveAspect) {
     const auto natural = sprites_.naturalSize(sprite);
-    if (!natural) return;
+    if (!natural) return std::nullopt;
     const float fit = std::min(box.x / natural->x, box.y / natural->y);
     box = {natural->x * fit, natural->y * fit};
   }
   const float rasterX = rasterScale(scale.x) * view.scale();
   const float rasterY = rasterScale(scale.y) * view.scale();
-  const int pixelsX = static_cast<int>(std::ceil(box.x * rasterX - 0.01f));
-  const int pixelsY = static_cast<int>(std::ceil(box.y * rasterY - 0.01f));
   const Vec3 p = object.worldPosition();
   const Vec2 pivot = view.toPixels({p.x, p.y});
   const float w = box.x * std::fabs(scale.x) * view.scale();
   const float h = box.y * std::fabs(scale.y) * view.scale();
   const SDL_FRect dst{pivot.x - w / 2, pivot.y - h / 2, w, h};
-  if (!mayShow(view, pivot, dst)) return;
+  if (!mayShow(view, pivot, dst)) return std::nullopt;
+  return ImagePlacement{tint,
+                        scale,
+                        static_cast<int>(std::ceil(box.x * rasterX - 0.01f)),
+                        static_cast<int>(std::ceil(box.y * rasterY - 0.01f)),
+                        dst.x,
+                        dst.y,
+                        w,
+                        h};
+}
+
+void Renderer::drawImage(SceneObject object, const Image& image, const ImagePlacement& placed) {
+  const Sprite& sprite = image.shown();
+  const Color tint = placed.tint;
+  const SDL_FRect dst{placed.x, placed.y, placed.w, placed.h};
   if (!sprite) {
     // An image without a picture is a plain panel of its colour: dimmers behind dialogs, underlines.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -129,12 +155,12 @@ void Renderer::drawImage(const CanvasView& view, SceneObject object, const Image
     SDL_RenderFillRectF(renderer_, &dst);
     return;
   }
-  SDL_Texture* texture = sprites_.texture(sprite, std::max(pixelsX, 1), std::max(pixelsY, 1));
+  SDL_Texture* texture = sprites_.texture(sprite, std::max(placed.pixelsX, 1), std::max(placed.pixelsY, 1));
   if (!texture) return;
   SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
   SDL_SetTextureAlphaMod(texture, channel(tint.a));
   // Rotations are counter-clockwise with y up; SDL turns clockwise on a y-down screen.
-  copy(renderer_, texture, dst, -object.worldRotation(), {w / 2, h / 2}, flipOf(scale));
+  copy(renderer_, texture, dst, -object.worldRotation(), {placed.w / 2, placed.h / 2}, flipOf(placed.scale));
 }
 
 void Renderer::drawLabel(const CanvasView& view, SceneObject object, const TextLabel& label) {

@@ -41,13 +41,24 @@ class Renderer {
   static float rasterScale(float objectScale);
 
  private:
-  void drawImage(const CanvasView& view, SceneObject object, const Image& image);
+  // Where and how an image is drawn this frame, worked out before the frame is drawn, so that the pictures
+  // it needs can be rasterised together first.
+  struct ImagePlacement {
+    Color tint;
+    Vec2 scale;
+    int pixelsX = 0, pixelsY = 0;      // raster size
+    float x = 0, y = 0, w = 0, h = 0;  // output pixels
+  };
+  std::optional<ImagePlacement> placeImage(const CanvasView& view, SceneObject object, const Image& image);
+  void drawImage(SceneObject object, const Image& image, const ImagePlacement& placed);
   void drawLabel(const CanvasView& view, SceneObject object, const TextLabel& label);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;
   TextCache texts_;
   std::vector<DrawItem> items_;
+  std::vector<std::optional<ImagePlacement>> placements_;  // one per item, empty for texts and hidden images
+  std::vector<SpriteCache::Raster> wanted_;
 };
 
 }  // namespace pulp

@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "frontend/SvgText.h"
 #include "frontend/TextureScaling.h"
@@ -23,6 +26,24 @@ SDL_Surface* loadAndClose(SDL_Surface* (*load)(SDL_RWops*), SDL_RWops* stream) {
 
 bool endsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::uint64_t rasterKey(int width, int height) {
+  return static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height);
+}
+
+// The SVG text rasterised at width x height; null with `error` set when it fails. Safe on any thread: it
+// touches nothing but its arguments (SDL keeps its error text per thread).
+SDL_Surface* rasteriseSvg(const std::string& svgText, int width, int height, std::string& error) {
+  const auto text = svgResized(svgText, width, height);
+  if (!text) {
+    error = "its size cannot be set";
+    return nullptr;
+  }
+  SDL_Surface* surface =
+      loadAndClose(IMG_LoadSVG_RW, SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())));
+  if (!surface) error = IMG_GetError();
+  return surface;
 }
 }  // namespace
 
@@ -83,23 +104,72 @@ SpriteCache::Asset& SpriteCache::asset(const std::string& path) {
 }
 
 SDL_Texture* SpriteCache::rasterise(const std::string& path, Asset& a, int width, int height) {
-  const std::uint64_t key = static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height);
+  const std::uint64_t key = rasterKey(width, height);
   auto it = a.rasters.find(key);
   if (it != a.rasters.end()) return it->second;
   SDL_Texture* texture = nullptr;
-  if (const auto text = svgResized(a.svgText, width, height)) {
-    SDL_Surface* surface =
-        loadAndClose(IMG_LoadSVG_RW, SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())));
-    if (surface) {
-      texture = upload(surface, true);
-      SDL_FreeSurface(surface);
-    } else {
-      Log::error("SVG rasterising failed: " + path + ": " + IMG_GetError());
-    }
+  std::string error;
+  if (SDL_Surface* surface = rasteriseSvg(a.svgText, width, height, error)) {
+    texture = upload(surface, true);
+    SDL_FreeSurface(surface);
+  } else {
+    Log::error("SVG rasterising failed: " + path + ": " + error);
   }
   // A failure is kept too, so it is logged once and not retried every frame.
   a.rasters[key] = texture;
   return texture;
+}
+
+void SpriteCache::prepare(const std::vector<Raster>& wanted) {
+  struct Job {
+    const std::string* path;
+    Asset* asset;
+    int width, height;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  std::vector<Job> jobs;
+  for (const Raster& r : wanted) {
+    if (!r.sprite || !*r.sprite || r.sprite->image()) continue;
+    Asset& a = asset(r.sprite->assetPath());  // read here: the map is only touched on this thread
+    if (a.kind != Kind::Svg) continue;
+    const int w = std::clamp(r.width, 1, kMaxSide), h = std::clamp(r.height, 1, kMaxSide);
+    if (a.rasters.count(rasterKey(w, h))) continue;
+    const bool listed = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+      return j.asset == &a && j.width == w && j.height == h;
+    });
+    if (!listed) jobs.push_back({&r.sprite->assetPath(), &a, w, h});
+  }
+  if (jobs.size() < 2) return;  // a single one is made when it is drawn, as ever
+  std::atomic<std::size_t> next{0};
+  auto work = [&jobs, &next] {
+    for (std::size_t i; (i = next++) < jobs.size();) {
+      jobs[i].surface = rasteriseSvg(jobs[i].asset->svgText, jobs[i].width, jobs[i].height, jobs[i].error);
+    }
+  };
+  const std::size_t helpers =
+      std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)) -
+      1;
+  std::vector<std::thread> pool;
+  for (std::size_t t = 0; t < helpers; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: this one does the rest
+    }
+  }
+  work();
+  for (std::thread& t : pool) t.join();
+  for (Job& j : jobs) {
+    SDL_Texture* texture = nullptr;
+    if (j.surface) {
+      texture = upload(j.surface, true);
+      SDL_FreeSurface(j.surface);
+    } else {
+      Log::error("SVG rasterising failed: " + *j.path + ": " + j.error);
+    }
+    j.asset->rasters[rasterKey(j.width, j.height)] = texture;
+  }
 }
 
 SpriteCache::ImageTexture* SpriteCache::imageTexture(const Sprite& sprite) {

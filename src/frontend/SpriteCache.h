@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Sprite.h"
@@ -31,6 +32,16 @@ class SpriteCache {
   /// A texture of the sprite for drawing at `width` x `height` output pixels: an SVG rasterised at exactly
   /// that size, other pictures at their own. Null when the sprite cannot be read. Owned by the cache.
   SDL_Texture* texture(const Sprite& sprite, int width, int height);
+  /// A picture wanted at a size in output pixels, as texture() takes it.
+  struct Raster {
+    const Sprite* sprite;
+    int width;
+    int height;
+  };
+  /// Makes, side by side on worker threads, the SVG rasters among `wanted` that are not made yet (a new
+  /// scene's first frame needs many at once), so that texture() then finds them; sizes made already cost one
+  /// lookup each. Textures are made on the calling thread.
+  void prepare(const std::vector<Raster>& wanted);
   /// Called once per drawn frame: image textures not drawn for `kImageFrames` frames are let go.
   void endFrame();
 
@@ -39,6 +50,8 @@ class SpriteCache {
   /// Largest raster side in pixels; bigger requests are clamped.
   static constexpr int kMaxSide = 4096;
   static constexpr long kImageFrames = 600;
+  /// At most this many threads rasterise at once in prepare().
+  static constexpr unsigned kMaxThreads = 8;
 
  private:
   enum class Kind { Svg, Bitmap, Unreadable };
