@@ -134,8 +134,8 @@ class PieceTicker : public pulp::Component {
 class LineMark : public pulp::Component {
  public:
   bool done = false;
-  void onTriggerStay(const pulp::Contact& c) override { done = c.otherTag == "fruit"; }
-  void onTriggerEnd(const pulp::Contact& c) override {
+  void onSensorStay(const pulp::Contact& c) override { done = c.otherTag == "fruit"; }
+  void onSensorEnd(const pulp::Contact& c) override {
     if (c.otherTag == "fruit") done = false;
   }
 };

@@ -132,13 +132,13 @@ void tell(const ObjectStore::Node* n, std::uint32_t generation, ContactKind kind
     if (!c->enabled()) continue;
     switch (kind) {
       case ContactKind::Begin:
-        c->onTriggerBegin(contact);
+        c->onSensorBegin(contact);
         break;
       case ContactKind::Stay:
-        c->onTriggerStay(contact);
+        c->onSensorStay(contact);
         break;
       case ContactKind::End:
-        c->onTriggerEnd(contact);
+        c->onSensorEnd(contact);
         break;
     }
   }

@@ -8,13 +8,13 @@ void CheckLine::describe(TypeBuilder<CheckLine>& t) {
   t.field("done", &CheckLine::done);
 }
 
-void CheckLine::onTriggerStay(const Contact& contact) {
+void CheckLine::onSensorStay(const Contact& contact) {
   if (contact.otherTag != "fruit") return;
   if (Image* image = object().get<Image>()) image->color = Color{0, 1, 0, 1};
   done = true;
 }
 
-void CheckLine::onTriggerEnd(const Contact& contact) {
+void CheckLine::onSensorEnd(const Contact& contact) {
   if (contact.otherTag != "fruit") return;
   if (Image* image = object().get<Image>()) image->color = Color{1, 1, 1, 1};
   done = false;

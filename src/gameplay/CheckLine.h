@@ -10,8 +10,8 @@ class CheckLine : public Component {
  public:
   bool done = false;
 
-  void onTriggerStay(const Contact& contact) override;
-  void onTriggerEnd(const Contact& contact) override;
+  void onSensorStay(const Contact& contact) override;
+  void onSensorEnd(const Contact& contact) override;
   static void describe(TypeBuilder<CheckLine>& type);
 };
 

@@ -48,9 +48,9 @@ class Component {
   /// When its object is destroyed (scene unload included).
   virtual void onDestroy() {}
   /// Trigger contacts of a collider on this object: begin, stay (every physics step), end.
-  virtual void onTriggerBegin(const Contact&) {}
-  virtual void onTriggerStay(const Contact&) {}
-  virtual void onTriggerEnd(const Contact&) {}
+  virtual void onSensorBegin(const Contact&) {}
+  virtual void onSensorStay(const Contact&) {}
+  virtual void onSensorEnd(const Contact&) {}
   /// A pointer press on this object's collider, and the release of that press.
   virtual void onPointerDown() {}
   virtual void onPointerUp() {}

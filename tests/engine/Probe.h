@@ -23,9 +23,9 @@ class Probe : public Component {
   void onUpdate() override { ++updates; }
   void onDisable() override { note("disable"); }
   void onDestroy() override { note("destroy"); }
-  void onTriggerBegin(const Contact& c) override { note("begin " + std::string(c.otherTag)); }
-  void onTriggerStay(const Contact& c) override { note("stay " + std::string(c.otherTag)); }
-  void onTriggerEnd(const Contact& c) override { note("end " + std::string(c.otherTag)); }
+  void onSensorBegin(const Contact& c) override { note("begin " + std::string(c.otherTag)); }
+  void onSensorStay(const Contact& c) override { note("stay " + std::string(c.otherTag)); }
+  void onSensorEnd(const Contact& c) override { note("end " + std::string(c.otherTag)); }
 
   void ping() { note("ping"); }
   void say(std::string text) { note("say " + text); }

@@ -52,9 +52,9 @@ TEST_F(FillCheckTest, AnUncoveredLineKeepsTheButtonOffAndTheCheckPolling) {
   EXPECT_FALSE(blender().raycastTarget);
   EXPECT_EQ(blender().sprite.assetPath(), "ui/blender_button_off.svg");
   // A contact with something not tagged "fruit" changes nothing.
-  line().onTriggerStay(Contact{find("Floor"), "wall"});
+  line().onSensorStay(Contact{find("Floor"), "wall"});
   EXPECT_FALSE(line().done);
-  line().onTriggerStay(Contact{find("Floor"), "fruit"});
+  line().onSensorStay(Contact{find("Floor"), "fruit"});
   EXPECT_TRUE(line().done);
   engine->run(0.3);
   EXPECT_TRUE(blender().raycastTarget);

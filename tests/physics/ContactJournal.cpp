@@ -18,7 +18,7 @@ std::vector<std::string> ContactJournal::of(const std::string& label) {
   return out;
 }
 
-void ContactJournal::onTriggerBegin(const Contact& c) {
+void ContactJournal::onSensorBegin(const Contact& c) {
   note("begin", c);
   if (onBegin == "deactivate") c.other.setActive(false);
   if (Body* body = c.other.get<Body>(); body && onBegin == "dropBody") body->setEnabled(false);

@@ -21,9 +21,9 @@ class ContactJournal : public Component {
   std::string label = "journal";
   std::string onBegin;
 
-  void onTriggerBegin(const Contact& c) override;
-  void onTriggerStay(const Contact& c) override { note("stay", c); }
-  void onTriggerEnd(const Contact& c) override { note("end", c); }
+  void onSensorBegin(const Contact& c) override;
+  void onSensorStay(const Contact& c) override { note("stay", c); }
+  void onSensorEnd(const Contact& c) override { note("end", c); }
   void onPointerDown() override { entries().push_back(label + ":down"); }
   void onPointerUp() override { entries().push_back(label + ":up"); }
 
