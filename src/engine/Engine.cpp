@@ -104,6 +104,7 @@ void Engine::runStarts() {
     for (auto& [object, component] : pending) {
       if (!object || component->started_ || !component->isActiveAndEnabled()) continue;
       component->started_ = true;
+      ObjectStore::instance().touch();
       component->onStart();
     }
   }
@@ -111,33 +112,36 @@ void Engine::runStarts() {
 
 void Engine::runUpdates() {
   // Runs every frame over the whole tree. The store's nodes never move (it only appends slots), so each
-  // listed component keeps its object's node, and after each update the node's generation tells whether
-  // the object is still there. The walk's lists are kept between frames.
+  // listed component keeps its object's node, and before each update the node's generation tells whether
+  // the object is still there. The tree is walked afresh only when the store says something changed.
   ObjectStore& store = ObjectStore::instance();
-  updateList_.clear();
-  static std::vector<const ObjectStore::Node*> nodes;  // the node of each entry of updateList_
-  nodes.clear();
-  static std::vector<std::uint32_t> stack;
-  stack.clear();
-  for (auto it = store.roots().rbegin(); it != store.roots().rend(); ++it) stack.push_back(*it);
-  while (!stack.empty()) {
-    const std::uint32_t index = stack.back();
-    stack.pop_back();
-    const SceneObject h = store.handleOf(index);
-    const auto* n = store.node(h);
-    if (!n || !n->activeInHierarchy) continue;
-    for (Component* c : n->components) {
-      if (c->enabledNow_ && c->started_) {
-        updateList_.emplace_back(h, c);
-        nodes.push_back(n);
+  if (store.version() != updateListVersion_) {
+    updateList_.clear();
+    updateNodes_.clear();
+    walkStack_.clear();
+    for (auto it = store.roots().rbegin(); it != store.roots().rend(); ++it) walkStack_.push_back(*it);
+    while (!walkStack_.empty()) {
+      const std::uint32_t index = walkStack_.back();
+      walkStack_.pop_back();
+      const SceneObject h = store.handleOf(index);
+      const auto* n = store.node(h);
+      if (!n || !n->activeInHierarchy) continue;
+      for (Component* c : n->components) {
+        if (c->enabledNow_ && c->started_) {
+          updateList_.emplace_back(h, c);
+          updateNodes_.push_back(n);
+        }
       }
+      for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) walkStack_.push_back(*it);
     }
-    for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
+    updateListVersion_ = store.version();
   }
-  // Components are destroyed only at the end of the frame, so the pointers stay valid through this loop.
+  // Components are destroyed only at the end of the frame, so the pointers stay valid through this loop. The
+  // list is what a walk at the start of the updates finds: a change an update makes (an object switched on)
+  // takes effect from the next frame, as before.
   for (std::size_t i = 0; i < updateList_.size(); ++i) {
-    const auto& [object, component] = updateList_[i];
-    const ObjectStore::Node* n = nodes[i];
+    const auto [object, component] = updateList_[i];
+    const ObjectStore::Node* n = updateNodes_[i];
     if (component->enabledNow_ && n->used && n->generation == object.generation() && n->activeInHierarchy) {
       component->onUpdate();
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ObjectStore.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "platform/Math.h"
@@ -94,7 +95,12 @@ class Engine : public Runtime {
   bool backPending_ = false;
   SceneObject pressedControl_;
   std::vector<SceneObject> pressedColliders_;
+  // The frame updates to run: the components an in-order walk over the active tree finds started and
+  // enabled, with their objects' nodes, kept while the store's version stays the same.
   std::vector<std::pair<SceneObject, Component*>> updateList_;
+  std::vector<const ObjectStore::Node*> updateNodes_;
+  std::uint64_t updateListVersion_ = ~std::uint64_t{0};
+  std::vector<std::uint32_t> walkStack_;
 };
 
 /// Registers the engine's own component types (Image, Button, TextLabel, AudioSource, Animator, Tween,

@@ -15,6 +15,7 @@ ObjectStore& ObjectStore::instance() {
 }
 
 SceneObject ObjectStore::create(std::string_view name, int scene) {
+  ++version_;
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -59,6 +60,7 @@ void ObjectStore::refreshActive(SceneObject object) {
 }
 
 void ObjectStore::setActiveInHierarchy(std::uint32_t index, bool parentActive) {
+  ++version_;
   const SceneObject self = handleOf(index);
   {
     Node& n = slot(index);
@@ -97,17 +99,20 @@ void ObjectStore::syncComponent(Component& c) {
 }
 
 void ObjectStore::enable(Component& c) {
+  ++version_;
   c.enabledNow_ = true;
   if (!c.started_) pendingStarts_.emplace_back(c.object_, &c);
   c.onEnable();
 }
 
 void ObjectStore::disable(Component& c) {
+  ++version_;
   c.enabledNow_ = false;
   c.onDisable();
 }
 
 Component* ObjectStore::attach(SceneObject object, std::unique_ptr<Component> component) {
+  ++version_;
   Node* n = node(object);
   assert(n && "attach to a live object");
   Component* c = component.get();
@@ -120,6 +125,7 @@ Component* ObjectStore::attach(SceneObject object, std::unique_ptr<Component> co
 }
 
 void ObjectStore::detach(std::uint32_t index) {
+  ++version_;
   Node& n = slot(index);
   if (n.parent >= 0) {
     auto& siblings = slot(n.parent).children;
@@ -215,6 +221,7 @@ void ObjectStore::destroyNow(SceneObject object) {
 }
 
 void ObjectStore::freeSubtree(std::uint32_t index) {
+  ++version_;
   Node& n = slot(index);
   auto owned = std::move(n.owned);
   n.owned.clear();

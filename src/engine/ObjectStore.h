@@ -73,6 +73,12 @@ class ObjectStore {
   /// Components that became enabled and wait for their start step.
   std::vector<std::pair<SceneObject, Component*>> takePendingStarts();
 
+  /// Changes whenever the tree, an object's activity, a component list or a component's enabled or started
+  /// state may have changed: a walk over the active components made at one value holds until it changes.
+  std::uint64_t version() const { return version_; }
+  /// Notes such a change made outside the store (a component's start).
+  void touch() { ++version_; }
+
   /// Destroys everything (engine shutdown).
   void clear();
 
@@ -93,6 +99,7 @@ class ObjectStore {
 
   std::vector<std::unique_ptr<Node[]>> blocks_;
   std::uint32_t size_ = 0;
+  std::uint64_t version_ = 0;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> roots_;
   std::vector<SceneObject> doomed_;
