@@ -9,8 +9,11 @@ build="${SANITIZE_BUILD_DIR:-$root/build-asan}"
 jobs="${SANITIZE_JOBS:-$(nproc)}"
 started=$SECONDS
 
+# -O1 with line tables only: with both sanitizers g++ compiles -O2 -g about three times slower, and -O1 keeps
+# the instrumented tests fast enough. Reports still name file and line. The sanitizers' checks make g++'s
+# maybe-uninitialized analysis report library code that is fine (std::regex), so that one warning is off here.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULP_SANITIZE=address,undefined \
-  -DPULP_BENCH=OFF >/dev/null
+  -DPULP_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -Wno-maybe-uninitialized" >/dev/null
 cmake --build "$build" -j "$jobs"
 built=$SECONDS
 
