@@ -36,6 +36,23 @@ float finiteOr(float value, float fallback) {
   return std::isfinite(value) ? value : fallback;
 }
 
+// Box2D asserts, ending the process, when a dynamic body's rotational inertia comes out zero or below. That
+// happens when a shape's mass is not a finite number, or when the shape lies so far from its body's origin
+// for its size that float rounding eats the shape's own inertia (Box2D sums inertia about the origin, then
+// takes the part about the centre of mass off). A shape keeps this share of its inertia about the origin as
+// its own, or it is refused: rounding then stays far below what is left, however many shapes the body has.
+constexpr float kMinOwnInertiaShare = 1e-5f;
+
+bool massIsSound(const b2Shape& shape, float density) {
+  if (!(density > 0)) return true;  // no mass: Box2D leaves the shape out of the sums
+  b2MassData mass;
+  shape.ComputeMass(&mass, density);
+  if (!std::isfinite(mass.mass) || !std::isfinite(mass.I) || !mass.center.IsValid()) return false;
+  if (mass.I == 0) return true;
+  const float own = mass.I - mass.mass * b2Dot(mass.center, mass.center);
+  return own > kMinOwnInertiaShare * mass.I;
+}
+
 // One scene object that has physics: its Box2D body, the Body component that makes it move (none: static)
 // and the colliders whose shapes it carries.
 struct PhysicsObject {
@@ -353,6 +370,10 @@ void Box2DWorld::buildShapes(PhysicsObject& entry, PhysicsObject::Part& part) {
   }
   def.isSensor = c.isTrigger;
   auto add = [&](const b2Shape& shape) {
+    if (!massIsSound(shape, def.density)) {
+      refuse("it is too heavy or lies too far from its object for its size");
+      return;
+    }
     def.shape = &shape;
     part.fixtures.push_back(entry.body->CreateFixture(&def));
   };
