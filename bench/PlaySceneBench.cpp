@@ -3,8 +3,8 @@
 // fruit buttons, which run the controller's fruit operations:
 // - PlayStep<N>Pieces: one engine step with N pieces dropped and settled, every fill line covered
 //   (target with 60 pieces: under 0.3 ms on one core);
-// - PlayPhysics300Pieces/BareWorldStep: a bare Box2D world of the same bodies, built from the scene's
-//   Collider and Body components (target: the engine step at most 1.15 times it);
+// - PlayPhysics300Pieces/BareAndEngineStep: the same bodies in the same Box2D world stepped alone, with
+//   nothing of ours around the step, in turns with the engine's whole step (target: ratio at most 1.15);
 // - PlayFrame60Pieces: the frame drawn by our renderer on the software path into a 540x960 surface, and
 //   .../BareSdl, the same draw calls (textures, places, turns, tints) issued straight to SDL: the floor
 //   (target: under 4 ms, or at most 1.2 times the floor);
@@ -44,6 +44,7 @@
 #include "game/GameSetup.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Scenes.h"
@@ -60,6 +61,8 @@ constexpr float kPx = pulp::PhysicsWorld::kPixelsPerMetre;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kTapGapFrames = 12;   // between two fruit taps: each piece clears the spawn point first
 constexpr int kSettleFrames = 600;  // 10 s for the pile to come to rest after the last tap
+constexpr int kQuietFrames = 300;
+constexpr int kSettleLimit = 60 * 120;
 constexpr int kReachLimit = 60 * 120;
 
 void quiet() {
@@ -168,7 +171,6 @@ class PlayScene {
       error_ = "the level has no fruit buttons";
       return;
     }
-    noteSpawns();  // the bot's piece
     for (int tap = 0; piecesInScene() < pieces_; ++tap) {
       const Vec3 at = row.child(tap % row.childCount()).worldPosition();
       engine().pointerDown({at.x, at.y});
@@ -180,174 +182,30 @@ class PlayScene {
         return;
       }
     }
-    for (int i = 0; i < kSettleFrames; ++i) step();
+    settle();
     if (!controller()->fillingDone()) error_ = "the fill lines are not all covered";
   }
 
-  void step() {
-    engine().step();
-    ++frames_;
-    noteSpawns();
-  }
+  void step() { engine().step(); }
 
-  // A piece appears in a step's input phase at the spawn point with its random turn, and the same step moves
-  // it: its turn is still the one it was given (nothing spins it in the air).
-  void noteSpawns() {
-    const SceneObject spawner = controller()->FruitSpawnner;
-    const Vec3 at = spawner.worldPosition();
-    while (static_cast<int>(spawns_.size()) < spawner.childCount()) {
-      const SceneObject piece = spawner.child(static_cast<int>(spawns_.size()));
-      spawns_.push_back({frames_, piece, {at.x, at.y}, piece.worldRotation()});
+  // A big pile takes a while to come to rest: at least kSettleFrames, then until no piece has fallen asleep
+  // for kQuietFrames (pieces that spilled out of the jar fall for ever and never sleep).
+  void settle() {
+    const pulp::PhysicsWorld& world = *engine().physicsWorld();
+    for (int i = 0; i < kSettleFrames; ++i) step();
+    int awake = world.awakeBodyCount();
+    for (int quiet = 0, frame = 0; quiet < kQuietFrames && frame < kSettleLimit; ++frame) {
+      step();
+      const int now = world.awakeBodyCount();
+      quiet = now == awake ? quiet + 1 : 0;
+      awake = now;
     }
   }
-
- public:
-  struct Spawn {
-    int frame;  // the step (counted from the first piece's) in which the piece appeared
-    SceneObject piece;
-    Vec2 at;
-    float degrees;
-  };
-  const std::vector<Spawn>& spawns() const { return spawns_; }
-  int frames() const { return frames_; }
-
- private:
-  int frames_ = 0;
-  std::vector<Spawn> spawns_;
 
   int pieces_;
   fs::path dataDir_;
   std::unique_ptr<pulp::GameSetup> setup_;
   std::string error_;
-};
-
-// A bare Box2D world with the bodies of the running scene, built from the scene's components as the engine
-// builds its own: every active object with enabled colliders is a body where the object is (dynamic with its
-// Body's settings, static without one), its shapes made from the colliders' fields. The pieces are replayed:
-// each appears in the step in which it appeared in the scene, where and as turned as it appeared, so the
-// world has the same history (pile, pieces that spilled and fell, their speeds) as the engine's.
-class BareWorld {
- public:
-  explicit BareWorld(const PlayScene& scene) : world_({0, -9.8f}) {
-    for (const PlayScene::Spawn& s : scene.spawns()) pieces_.insert(s.piece.index());
-    pulp::ObjectStore& store = pulp::ObjectStore::instance();
-    for (std::uint32_t root : store.roots()) add(store.handleOf(root));
-    std::size_t next = 0;
-    const auto& spawns = scene.spawns();
-    for (int frame = 0; frame <= scene.frames(); ++frame) {
-      for (; next < spawns.size() && spawns[next].frame == frame; ++next) {
-        const SceneObject piece = spawns[next].piece;
-        makeBody(piece, collidersOf(piece), bodyOf(piece), spawns[next].at, spawns[next].degrees);
-      }
-      step();
-    }
-  }
-  void step() { world_.Step(1.0f / 60.0f, 8, 3); }
-  int bodies() const { return world_.GetBodyCount(); }
-  void countBodies(benchmark::State& state) const {
-    int awake = 0, below = 0;
-    for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
-      if (b->GetType() != b2_dynamicBody) continue;
-      awake += b->IsAwake();
-      below += b->GetPosition().y * kPx < -480;
-    }
-    state.counters["moving"] = awake;
-    state.counters["fallen"] = below;
-    state.counters["contacts"] = world_.GetContactCount();
-  }
-  int dynamicBodies() const { return dynamic_; }
-
- private:
-  static std::vector<const pulp::Collider*> collidersOf(SceneObject o) {
-    std::vector<const pulp::Collider*> colliders;
-    for (pulp::Component* c : o.components()) {
-      const auto* collider = dynamic_cast<const pulp::Collider*>(c);
-      if (collider && c->isActiveAndEnabled()) colliders.push_back(collider);
-    }
-    return colliders;
-  }
-  static const pulp::Body* bodyOf(SceneObject o) {
-    for (pulp::Component* c : o.components()) {
-      const auto* body = dynamic_cast<const pulp::Body*>(c);
-      if (body && c->isActiveAndEnabled()) return body;
-    }
-    return nullptr;
-  }
-
-  void add(SceneObject o) {
-    if (!o.activeInHierarchy() || pieces_.count(o.index())) return;
-    const auto colliders = collidersOf(o);
-    const pulp::Body* settings = bodyOf(o);
-    if (!colliders.empty() || settings) {
-      const Vec3 p = o.worldPosition();
-      makeBody(o, colliders, settings, {p.x, p.y}, o.worldRotation());
-    }
-    for (int i = 0; i < o.childCount(); ++i) add(o.child(i));
-  }
-
-  void makeBody(SceneObject o, const std::vector<const pulp::Collider*>& colliders, const pulp::Body* s,
-                Vec2 at, float degrees) {
-    b2BodyDef def;
-    def.position = {at.x / kPx, at.y / kPx};
-    def.angle = degrees * kDegToRad;
-    if (s) {
-      def.type = s->type == "static"      ? b2_staticBody
-                 : s->type == "kinematic" ? b2_kinematicBody
-                                          : b2_dynamicBody;
-      def.gravityScale = s->gravityScale;
-      def.linearDamping = s->linearDamping;
-      def.angularDamping = s->angularDamping;
-      def.fixedRotation = s->fixedRotation;
-    }
-    dynamic_ += def.type == b2_dynamicBody;
-    b2Body* body = world_.CreateBody(&def);
-    const Vec2 scale = o.worldScale();
-    for (const pulp::Collider* c : colliders) addShape(body, *c, scale);
-  }
-
-  static void addShape(b2Body* body, const pulp::Collider& c, Vec2 scale) {
-    b2FixtureDef def;
-    def.friction = c.friction;
-    def.restitution = c.bounciness;
-    def.density = c.density;
-    def.isSensor = c.isTrigger;
-    const b2Vec2 centre{c.offset.x * scale.x / kPx, c.offset.y * scale.y / kPx};
-    auto metres = [&](Vec2 q) {
-      return b2Vec2{(q.x + c.offset.x) * scale.x / kPx, (q.y + c.offset.y) * scale.y / kPx};
-    };
-    if (c.shape == "box") {
-      b2PolygonShape box;
-      box.SetAsBox(std::fabs(c.size.x * scale.x) / 2 / kPx, std::fabs(c.size.y * scale.y) / 2 / kPx, centre,
-                   0);
-      def.shape = &box;
-      body->CreateFixture(&def);
-    } else if (c.shape == "circle") {
-      b2CircleShape circle;
-      circle.m_p = centre;
-      circle.m_radius = std::fabs(c.radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)) / kPx;
-      def.shape = &circle;
-      body->CreateFixture(&def);
-    } else if (c.shape == "polygon") {
-      std::vector<b2Vec2> corners;
-      for (Vec2 q : c.points) corners.push_back(metres(q));
-      b2PolygonShape polygon;
-      polygon.Set(corners.data(), static_cast<int32>(corners.size()));
-      def.shape = &polygon;
-      body->CreateFixture(&def);
-    } else if (c.shape == "edge" || c.shape == "chain") {
-      // The play scene has none; a two-sided line per segment is close enough for a floor figure.
-      for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
-        b2EdgeShape edge;
-        edge.SetTwoSided(metres(c.points[i]), metres(c.points[i + 1]));
-        def.shape = &edge;
-        body->CreateFixture(&def);
-      }
-    }
-  }
-
-  b2World world_;
-  std::set<std::uint32_t> pieces_;  // store slots of the replayed pieces
-  int dynamic_ = 0;
 };
 
 void BM_PlayStep(benchmark::State& state) {
@@ -358,28 +216,43 @@ void BM_PlayStep(benchmark::State& state) {
     return;
   }
   for (auto _ : state) scene->engine().step();
+  state.counters["awake"] = scene->engine().physicsWorld()->awakeBodyCount();
   scene->countPieces(state);
   state.counters["pieces"] = scene->piecesInScene();
   state.counters["bodies"] = scene->engine().physicsWorld()->bodyCount();
 }
 
-void BM_PlayBareWorldStep(benchmark::State& state) {
+// The same bodies in the same world, stepped alone (what the step costs with nothing of ours around it),
+// and the engine's whole step, taken in turns so that both see the same pile and the same machine: the
+// timed figure is the engine step; counters bare_us, engine_us and ratio compare the two.
+void BM_PlayPhysicsPair(benchmark::State& state) {
   std::string error;
   PlayScene* scene = PlayScene::withPieces(static_cast<int>(state.range(0)), error);
   if (!scene) {
     state.SkipWithError(error.c_str());
     return;
   }
-  static std::unique_ptr<BareWorld> world;
-  static int worldPieces = -1;
-  if (!world || worldPieces != state.range(0)) {
-    world = std::make_unique<BareWorld>(*scene);
-    worldPieces = static_cast<int>(state.range(0));
+  using Clock = std::chrono::steady_clock;
+  pulp::PhysicsWorld& world = *scene->engine().physicsWorld();
+  Clock::duration bare{}, engine{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    world.stepBodiesOnly(static_cast<float>(pulp::Clock::kStep));
+    const Clock::time_point t1 = Clock::now();
+    scene->engine().step();
+    const Clock::time_point t2 = Clock::now();
+    bare += t1 - t0;
+    engine += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
   }
-  for (auto _ : state) world->step();
-  world->countBodies(state);
-  state.counters["pieces"] = world->dynamicBodies();
-  state.counters["bodies"] = world->bodies();
+  const double n = static_cast<double>(state.iterations());
+  const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / n;
+  const double engineUs = std::chrono::duration<double, std::micro>(engine).count() / n;
+  state.counters["bare_us"] = bareUs;
+  state.counters["engine_us"] = engineUs;
+  state.counters["ratio"] = bareUs > 0 ? engineUs / bareUs : 0;
+  state.counters["awake"] = world.awakeBodyCount();
+  state.counters["bodies"] = world.bodyCount();
 }
 
 // Our renderer on the software path into a 540x960 surface; the scene steps between frames (untimed), so
@@ -629,11 +502,9 @@ const bool kRegistered = [] {
         benchmark::kMillisecond);
   timed(benchmark::RegisterBenchmark("PlayFrame60Pieces/BareSdl", BM_PlayFrameBareSdl), 60,
         benchmark::kMillisecond);
-  // The bare step right before the engine step of the same bodies, so both see the same machine state.
-  timed(benchmark::RegisterBenchmark("PlayPhysics300Pieces/BareWorldStep", BM_PlayBareWorldStep), 300,
-        benchmark::kMicrosecond);
-  timed(benchmark::RegisterBenchmark("PlayPhysics300Pieces/EngineStep", BM_PlayStep), 300,
-        benchmark::kMicrosecond);
+  timed(benchmark::RegisterBenchmark("PlayPhysics300Pieces/BareAndEngineStep", BM_PlayPhysicsPair)
+            ->UseManualTime(),
+        300, benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("PlayBot10Levels", BM_PlayBot)
       ->Arg(10)
       ->Iterations(1)

@@ -13,10 +13,11 @@ min_time="${BENCH_MIN_TIME:-0.05}"
 cores="$(nproc)"
 core="${BENCH_CORE:-$((cores > 2 ? 2 : cores - 1))}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$cores" --target pulp_bench >"$build.build.log" 2>&1 ||
-  { tail -n 40 "$build.build.log"; exit 1; }
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "$cores" --target pulp_bench >"$build/build.log" 2>&1 ||
+  { tail -n 40 "$build/build.log"; exit 1; }
 
 out="$build/bench-results.json"
 # The game logs as it plays; the report below is read from the JSON file.

@@ -11,6 +11,7 @@
 #include "engine/ObjectStore.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
+#include "engine/WorldPlacement.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 
@@ -238,9 +239,17 @@ class Box2DWorld final : public PhysicsWorld, private b2ContactListener {
     collectStays();
     deliver();
   }
+  void stepBodiesOnly(float seconds) override {
+    world_.Step(seconds, kVelocityIterations, kPositionIterations);
+  }
 
   std::vector<SceneObject> hitTest(Vec2 point) const override;
   int bodyCount() const override { return world_.GetBodyCount(); }
+  int awakeBodyCount() const override {
+    int awake = 0;
+    for (const PhysicsObject* entry : dynamic_) awake += entry->body->IsAwake();
+    return awake;
+  }
 
   void addCollider(Collider& collider);
   void removeCollider(Collider& collider);
@@ -603,18 +612,29 @@ void Box2DWorld::followObjects() {
 }
 
 void Box2DWorld::writeBack() {
+  // Pieces mostly share one parent: its world placement is worked out once and kept while no object with
+  // children is written (only such an object can be a parent, or a parent's parent, of a later one).
+  std::int32_t cachedParent = -1;
+  WorldPlacement parent;
   for (PhysicsObject* entry : dynamic_) {
     const b2Body& body = *entry->body;
     const bool awake = body.IsAwake();
     // A body that fell asleep in this step still moved in it: write once more.
     if (!awake && !entry->wasAwake) continue;
     entry->wasAwake = awake;
-    const ObjectStore::Node* n = liveNode(*entry);
+    ObjectStore::Node* n = liveNode(*entry);
     if (!n) continue;
+    if (n->parent < 0) {
+      parent = {};
+      cachedParent = -1;
+    } else if (n->parent != cachedParent) {
+      parent = WorldPlacement::of(store_.node(store_.handleOf(static_cast<std::uint32_t>(n->parent))));
+      cachedParent = n->parent;
+    }
     const b2Vec2 p = body.GetPosition();
-    const Vec3 position{p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, entry->worldZ};
-    entry->object.setWorldPosition(position);
-    entry->object.setWorldEuler({0, 0, body.GetAngle() * kRadToDeg});
+    n->position = parent.toLocal({p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, entry->worldZ});
+    n->euler = {0, 0, body.GetAngle() * kRadToDeg - parent.rotation};
+    if (!n->children.empty()) cachedParent = -1;
     entry->localPosition = n->position;
     entry->localRotation = n->euler.z;
   }

@@ -5,6 +5,7 @@
 #include "engine/ObjectStore.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/WorldPlacement.h"
 #include "platform/Component.h"
 
 namespace pulp {
@@ -13,19 +14,19 @@ ObjectStore& store() {
   return ObjectStore::instance();
 }
 const std::string kEmpty;
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kDegToRad = WorldPlacement::kDegToRad;
 
-struct Placement {
-  float x = 0, y = 0, z = 0, rotation = 0, sx = 1, sy = 1;
-};
+using Placement = WorldPlacement;
 
-// World placement: each parent scales, then rotates, then moves its children.
 Placement worldOf(const ObjectStore::Node* n) {
+  return WorldPlacement::of(n);
+}
+}  // namespace
+
+WorldPlacement WorldPlacement::of(const ObjectStore::Node* n) {
   if (!n) return {};
-  Placement parent;
-  if (n->parent >= 0) {
-    parent = worldOf(store().node(store().handleOf(static_cast<std::uint32_t>(n->parent))));
-  }
+  WorldPlacement parent;
+  if (n->parent >= 0) parent = of(store().node(store().handleOf(static_cast<std::uint32_t>(n->parent))));
   const float lx = n->position.x * parent.sx;
   const float ly = n->position.y * parent.sy;
   float c = 1, s = 0;  // most parents are not turned: spare the two calls (cos 0 and sin 0 are exact)
@@ -33,7 +34,7 @@ Placement worldOf(const ObjectStore::Node* n) {
     c = std::cos(parent.rotation * kDegToRad);
     s = std::sin(parent.rotation * kDegToRad);
   }
-  Placement w;
+  WorldPlacement w;
   w.x = parent.x + c * lx - s * ly;
   w.y = parent.y + s * lx + c * ly;
   w.z = parent.z + n->position.z;
@@ -42,7 +43,6 @@ Placement worldOf(const ObjectStore::Node* n) {
   w.sy = parent.sy * n->scale.y;
   return w;
 }
-}  // namespace
 
 bool SceneObject::alive() const {
   return store().node(*this) != nullptr;
@@ -146,19 +146,7 @@ void SceneObject::setWorldPosition(Vec3 p) const {
     n->position = p;
     return;
   }
-  const Placement parent = worldOf(store().node(this->parent()));
-  const float dx = p.x - parent.x;
-  const float dy = p.y - parent.y;
-  float c = 1, s = 0;
-  if (parent.rotation != 0) {
-    c = std::cos(-parent.rotation * kDegToRad);
-    s = std::sin(-parent.rotation * kDegToRad);
-  }
-  const float lx = c * dx - s * dy;
-  const float ly = s * dx + c * dy;
-  n->position.x = parent.sx != 0 ? lx / parent.sx : lx;
-  n->position.y = parent.sy != 0 ? ly / parent.sy : ly;
-  n->position.z = p.z - parent.z;
+  n->position = worldOf(store().node(this->parent())).toLocal(p);
 }
 float SceneObject::worldRotation() const {
   return worldOf(store().node(*this)).rotation;

@@ -116,5 +116,23 @@ INSTANTIATE_TEST_SUITE_P(Removals, RemovalInReportTest,
                          ::testing::Values(RemovalCase{"deactivate", 1}, RemovalCase{"dropBody", 4}),
                          [](const auto& tested) { return std::string(tested.param.onBegin); });
 
+// The benchmarks' floor: bodies stepped alone leave their objects where they were and report nothing until
+// the next whole step, which moves the objects and reports what began meanwhile; a body at rest sleeps.
+TEST_F(TriggerEndTest, BodiesSteppedAloneCatchUpAtTheNextWholeStep) {
+  Engine& e = load(lineOnFloor("fruit"));
+  PhysicsWorld& world = *e.physicsWorld();
+  SceneObject p = Scenes::findActive("p");
+  const Vec3 start = p.worldPosition();
+  EXPECT_EQ(world.awakeBodyCount(), 1);
+  for (int i = 0; i < 60; ++i) world.stepBodiesOnly(1.0f / 60.0f);
+  EXPECT_EQ(p.worldPosition(), start);
+  EXPECT_TRUE(ContactJournal::of("line").empty());
+  e.step();
+  EXPECT_LT(p.worldPosition().y, 20.0f);
+  EXPECT_EQ(ContactJournal::of("line").front(), "begin fruit@p");
+  e.run(5.0);
+  EXPECT_EQ(world.awakeBodyCount(), 0);
+}
+
 }  // namespace
 }  // namespace pulp::test
