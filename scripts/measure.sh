@@ -21,8 +21,14 @@ if [[ ! -x "$pulp" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" -j "$(nproc)" --target pulp >/dev/null
 fi
-if [[ ! -x /usr/bin/time ]]; then
-  (apt-get update -qq && apt-get install -y -qq time) >/dev/null
+# Two measuring tools from Debian: GNU time and the virtual X server.
+missing=()
+[[ -x /usr/bin/time ]] || missing+=(time)
+command -v Xvfb >/dev/null || missing+=(xvfb)
+if ((${#missing[@]})); then
+  sudo=""
+  [[ "$(id -u)" == 0 ]] || sudo=sudo
+  ($sudo apt-get update -qq && $sudo apt-get install -y -qq "${missing[@]}") >/dev/null
 fi
 
 work="$(mktemp -d)"
@@ -94,6 +100,11 @@ for ((i = 0; i < 50; ++i)); do
   [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
   sleep 0.1
 done
+if [[ ! -e "/tmp/.X11-unix/X${display#:}" ]]; then
+  echo "measure: the virtual X server did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
 
 export SDL_AUDIODRIVER=dummy
 headless_start="$(first_frame --headless --fast --screenshot "$work/shot.png" --at 0.0167)"

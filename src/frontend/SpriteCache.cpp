@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -160,6 +161,9 @@ void SpriteCache::prepare(const std::vector<Raster>& wanted) {
   }
   work();
   for (std::thread& t : pool) t.join();
+  // Each helper thread got a heap of its own from the C library; hand the pages they freed back at once
+  // rather than keep them for threads that are gone.
+  if (!pool.empty()) malloc_trim(0);
   for (Job& j : jobs) {
     SDL_Texture* texture = nullptr;
     if (j.surface) {

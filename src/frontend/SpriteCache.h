@@ -51,7 +51,7 @@ class SpriteCache {
   static constexpr int kMaxSide = 4096;
   static constexpr long kImageFrames = 600;
   /// At most this many threads rasterise at once in prepare().
-  static constexpr unsigned kMaxThreads = 8;
+  static constexpr unsigned kMaxThreads = 2;
 
  private:
   enum class Kind { Svg, Bitmap, Unreadable };
