@@ -51,6 +51,11 @@ class AutoPlayer {
   /// Decides this frame's press, if any. Returns false once the bot has finished or given up.
   bool beforeFrame();
   bool finished() const { return done_; }
+  /// The run ended before the bot did (the last screenshot, the time limit, a closed window): the summary
+  /// takes the game as it is now. Not a failure.
+  void stop() {
+    if (!done_) finish();
+  }
   const AutoPlaySummary& summary() const { return summary_; }
   /// Receives the progress line of each level and the closing summary (default: the log).
   std::function<void(const std::string&)> report;
