@@ -13,6 +13,7 @@
 
 #include "frontend/SvgText.h"
 #include "frontend/TextureScaling.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 namespace pulp {
@@ -54,7 +55,9 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir
 SpriteCache::~SpriteCache() {
   for (auto& [path, a] : assets_) {
     if (a.bitmap) SDL_DestroyTexture(a.bitmap);
-    for (auto& [size, t] : a.rasters) SDL_DestroyTexture(t);
+    for (auto& [size, made] : a.rasters) {
+      if (made.texture) SDL_DestroyTexture(made.texture);
+    }
   }
   for (auto& [id, image] : images_) SDL_DestroyTexture(image.texture);
 }
@@ -107,7 +110,10 @@ SpriteCache::Asset& SpriteCache::asset(const std::string& path) {
 SDL_Texture* SpriteCache::rasterise(const std::string& path, Asset& a, int width, int height) {
   const std::uint64_t key = rasterKey(width, height);
   auto it = a.rasters.find(key);
-  if (it != a.rasters.end()) return it->second;
+  if (it != a.rasters.end()) {
+    it->second.lastUsed = now_;
+    return it->second.texture;
+  }
   SDL_Texture* texture = nullptr;
   std::string error;
   if (SDL_Surface* surface = rasteriseSvg(a.svgText, width, height, error)) {
@@ -117,7 +123,7 @@ SDL_Texture* SpriteCache::rasterise(const std::string& path, Asset& a, int width
     Log::error("SVG rasterising failed: " + path + ": " + error);
   }
   // A failure is kept too, so it is logged once and not retried every frame.
-  a.rasters[key] = texture;
+  a.rasters[key] = {texture, now_};
   return texture;
 }
 
@@ -172,7 +178,7 @@ void SpriteCache::prepare(const std::vector<Raster>& wanted) {
     } else {
       Log::error("SVG rasterising failed: " + *j.path + ": " + j.error);
     }
-    j.asset->rasters[rasterKey(j.width, j.height)] = texture;
+    j.asset->rasters[rasterKey(j.width, j.height)] = {texture, now_};
   }
 }
 
@@ -193,9 +199,9 @@ SpriteCache::ImageTexture* SpriteCache::imageTexture(const Sprite& sprite) {
     } else {
       Log::error("image sprite without pixels: not drawn");
     }
-    it = images_.emplace(sprite.identity(), ImageTexture{sprite, texture, frame_}).first;
+    it = images_.emplace(sprite.identity(), ImageTexture{sprite, texture, now_}).first;
   }
-  it->second.lastUsed = frame_;
+  it->second.lastUsed = now_;
   return &it->second;
 }
 
@@ -227,15 +233,24 @@ SDL_Texture* SpriteCache::texture(const Sprite& sprite, int width, int height) {
 }
 
 void SpriteCache::endFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
+  now_ = Clock::time();
+  if (now_ - lastSweep_ < 1.0) return;
+  lastSweep_ = now_;
   for (auto it = images_.begin(); it != images_.end();) {
-    if (frame_ - it->second.lastUsed > kImageFrames) {
+    if (now_ - it->second.lastUsed > kImageSeconds) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = images_.erase(it);
     } else {
       ++it;
     }
+  }
+  for (auto& [path, a] : assets_) {
+    std::erase_if(a.rasters, [this](auto& entry) {
+      const Asset::Made& made = entry.second;
+      if (!made.texture || now_ - made.lastUsed <= kRasterSeconds) return false;
+      SDL_DestroyTexture(made.texture);
+      return true;
+    });
   }
 }
 

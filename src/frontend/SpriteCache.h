@@ -15,10 +15,11 @@ struct SDL_Surface;
 
 namespace pulp {
 
-/// The textures of the sprites on screen, made once and kept. A sprite asset is read once; an SVG is
-/// rasterised once per pixel size it is drawn at, a PNG is loaded once; an image sprite (downloaded pixels)
-/// becomes one texture, dropped again when it has not been drawn for a while. Textures belong to the renderer
-/// given and live as long as this cache.
+/// The textures of the sprites on screen. A sprite asset is read once; an SVG is rasterised once per pixel
+/// size it is drawn at and kept while it is drawn now and then (a raster not drawn for `kRasterSeconds` of
+/// game time is let go: the screens left behind and earlier levels' jars do not hold memory for good), a PNG
+/// is loaded once; an image sprite (downloaded pixels) becomes one texture, dropped again when it has not
+/// been drawn for a while. Textures belong to the renderer given and live at most as long as this cache.
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir);
@@ -42,14 +43,16 @@ class SpriteCache {
   /// scene's first frame needs many at once), so that texture() then finds them; sizes made already cost one
   /// lookup each. Textures are made on the calling thread.
   void prepare(const std::vector<Raster>& wanted);
-  /// Called once per drawn frame: image textures not drawn for `kImageFrames` frames are let go.
+  /// Called once per drawn frame: image textures not drawn for `kImageFrames` frames and SVG rasters not
+  /// drawn for `kRasterFrames` are let go.
   void endFrame();
 
   /// How many pictures were rasterised or uploaded so far (each SVG size counts once).
   int uploads() const { return uploads_; }
   /// Largest raster side in pixels; bigger requests are clamped.
   static constexpr int kMaxSide = 4096;
-  static constexpr long kImageFrames = 600;
+  static constexpr double kImageSeconds = 10;
+  static constexpr double kRasterSeconds = 60;
   /// At most this many threads rasterise at once in prepare().
   static constexpr unsigned kMaxThreads = 2;
 
@@ -60,12 +63,16 @@ class SpriteCache {
     std::string svgText;
     Vec2 natural;
     SDL_Texture* bitmap = nullptr;
-    std::unordered_map<std::uint64_t, SDL_Texture*> rasters;  // SVG rasters by (width << 32 | height)
+    struct Made {
+      SDL_Texture* texture = nullptr;  // null: rasterising failed (kept, so it is logged once)
+      double lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, Made> rasters;  // SVG rasters by (width << 32 | height)
   };
   struct ImageTexture {
     Sprite keep;  // holds the pixels so the identity cannot be reused while the texture lives
     SDL_Texture* texture = nullptr;
-    long lastUsed = 0;
+    double lastUsed = 0;
   };
 
   Asset& asset(const std::string& path);
@@ -77,7 +84,8 @@ class SpriteCache {
   std::filesystem::path spriteDir_;
   std::unordered_map<std::string, Asset> assets_;
   std::unordered_map<const void*, ImageTexture> images_;
-  long frame_ = 0;
+  double now_ = 0;        // game time of the frame being drawn
+  double lastSweep_ = 0;  // when endFrame last looked for textures to let go
   int uploads_ = 0;
 };
 

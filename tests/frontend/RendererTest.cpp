@@ -286,6 +286,28 @@ TEST_F(RendererTest, SvgSpritesRasteriseOncePerDrawnSize) {
   EXPECT_EQ(renderer_->sprites().uploads(), 1);  // that was the one drawn
 }
 
+// A screen left behind does not hold its pictures for good: a raster not drawn for a minute of game time
+// goes, and is made again if it is drawn again; one drawn all along stays.
+TEST_F(RendererTest, ARasterNotDrawnForAMinuteOfGameTimeIsLetGo) {
+  Image* kiwi = image("kiwi", {0, 0}, {64, 64}, Sprite::fromAsset("fruit/kiwi.svg"));
+  image("lemon", {100, 0}, {64, 64}, Sprite::fromAsset("fruit/lemon.svg"));
+  auto awayFor = [&](int seconds) {  // the kiwi hidden, a frame drawn every second of game time
+    kiwi->object().setActive(false);
+    for (int i = 0; i < seconds; ++i) {
+      engine_->run(1);
+      SDL_FreeSurface(frame());
+    }
+    kiwi->object().setActive(true);
+    SDL_FreeSurface(frame());
+  };
+  SDL_FreeSurface(frame());
+  ASSERT_EQ(renderer_->sprites().uploads(), 2);
+  awayFor(50);
+  EXPECT_EQ(renderer_->sprites().uploads(), 2);
+  awayFor(62);
+  EXPECT_EQ(renderer_->sprites().uploads(), 3);  // the kiwi made again; the lemon was drawn all along
+}
+
 TEST(RasterScale, StepsByQuarterOctavesAndKeepsWholeScalesExact) {
   struct Case {
     float scale, raster;
