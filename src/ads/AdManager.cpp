@@ -1,5 +1,6 @@
 #include "ads/AdManager.h"
 
+#include "gameplay/Coins.h"
 #include "gameplay/PrefKeys.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -147,7 +148,7 @@ void AdManager::DisplayBanner() {
 
 void AdManager::RewardUser() {
   if (standIn("RewardUser")) return;
-  Prefs::setInt(PrefKeys::Coins.name, Prefs::getInt(PrefKeys::Coins.name) + kRewardCoins);
+  addCoins(kRewardCoins);
 }
 
 void AdManager::onApplicationPause(bool paused) {

@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "app/MenuOperations.h"
+#include "gameplay/Coins.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PrefKeys.h"
 #include "platform/Animator.h"
@@ -202,7 +203,7 @@ void GameplayManager::PlaySound() {
 }
 
 void GameplayManager::ShowParticles() {
-  Prefs::setInt(PrefKeys::Coins.name, Prefs::getInt(PrefKeys::Coins.name) + Random::range(7, 9));
+  addCoins(Random::range(7, 9));
   Particles.setActive(true);
   if (soundOn()) {
     if (AudioSource* a = audioOf(Particles)) a->play();

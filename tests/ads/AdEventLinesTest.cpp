@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,10 @@ TEST_F(AdEventLinesTest, ARewardWithNoCoinsKeyStoresFive) {
   ASSERT_FALSE(store.hasKey("Coins"));
   AdsSdk::events().rewardedVideoAdRewarded.raise(kPlacement);
   EXPECT_EQ(coins(), 5);
+  // A balance edited up to the largest stored number stays there.
+  store.setInt("Coins", std::numeric_limits<std::int32_t>::max() - 2);
+  AdsSdk::events().rewardedVideoAdRewarded.raise(kPlacement);
+  EXPECT_EQ(coins(), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

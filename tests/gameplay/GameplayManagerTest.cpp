@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PlaySceneFixture.h"
 #include "gameplay/CheckLine.h"
 #include "gameplay/GameManager.h"
@@ -107,6 +109,17 @@ TEST_F(GameplayTest, RewardDrawsSevenToNineUnderAFixedSeed) {
       EXPECT_EQ(gains, first);  // the same seed, the same rewards
     engine.reset();
   }
+}
+
+// A balance edited up to the largest stored number stays there instead of wrapping round to a negative one.
+TEST_F(GameplayTest, ARewardOnABalanceAtTheTopStaysAtTheTop) {
+  constexpr int kTop = std::numeric_limits<std::int32_t>::max();
+  prefs.setInt("Coins", kTop - 3);
+  start(42);
+  game().ShowParticles();
+  EXPECT_EQ(prefs.getInt("Coins"), kTop);
+  game().ShowParticles();
+  EXPECT_EQ(prefs.getInt("Coins"), kTop);
 }
 
 TEST_F(GameplayTest, LevelAdvanceWrapsFrom99ToZeroAndTheReloadShowsThatLevel) {
