@@ -19,9 +19,6 @@ namespace {
 constexpr std::string_view kIconLinksKey = PrefKeys::IconLinks.name;
 constexpr std::string_view kNativeAdKey = PrefKeys::NativeAD.name;
 
-std::string gameKey(std::int32_t game) {
-  return "Game" + std::to_string(game);
-}
 std::string frameCountKey(std::int32_t game) {
   return "NumberOfImages" + std::to_string(game);
 }
@@ -37,6 +34,10 @@ std::optional<CatalogueMap> parsed(std::string_view text, std::string_view what)
 }
 
 }  // namespace
+
+std::string gameKey(std::int32_t game) {
+  return "Game" + std::to_string(game);
+}
 
 void GetSplashLink::setDefaultCatalogue(std::string url, std::string fileRoot) {
   defaultCatalogue_ = {std::move(url), std::move(fileRoot)};

@@ -15,6 +15,9 @@
 
 namespace pulp {
 
+/// A promoted game's entry in a catalogue: "Game<number>" (its store package name).
+std::string gameKey(std::int32_t game);
+
 /// The promotion catalogue loader. It lives on a persistent object of the splash scene for the whole run:
 /// it creates the promotion lists, downloads the main catalogue once, keeps its "IconLinks" and "NativeAD"
 /// entries in the preference store, then walks the preview catalogue game by game (leaving out installed

@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::string_view kListLinkKey = PrefKeys::InterstitialLink.name;
 
-std::string gameKey(std::int32_t game) {
-  return "Game" + std::to_string(game);
-}
-
 bool portrait() {
   return App::orientation() == Orientation::Portrait;
 }
