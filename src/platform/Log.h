@@ -5,7 +5,9 @@
 
 namespace pulp {
 
-/// The game's diagnostic log: one line per call, to stderr and to an optional capture sink.
+/// The game's diagnostic log: one line per call, to stderr and to an optional capture sink. Control
+/// characters in the text (line breaks from a download, a terminal escape) are written as escapes: "\n",
+/// "\x1b".
 namespace Log {
 /// Writes one line of information. The text must not end in a newline.
 void line(std::string_view text);
