@@ -64,8 +64,7 @@ void settingButton(std::string_view prefName) {
 }
 
 void rateButton(std::int32_t target, std::string_view packageName) {
-  // An unknown target opens nothing and says nothing; storeLink logs a refused package name.
-  if (!storeLinkPrefix(target)) return;
+  // An unknown target opens nothing and says nothing.
   if (auto link = storeLink(target, packageName)) App::openUrl(*link);
 }
 

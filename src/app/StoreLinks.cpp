@@ -1,7 +1,5 @@
 #include "app/StoreLinks.h"
 
-#include "platform/Log.h"
-
 namespace pulp {
 
 std::optional<std::string> storeLinkPrefix(std::int32_t target) {
@@ -18,27 +16,33 @@ std::optional<std::string> storeLinkPrefix(std::int32_t target) {
   return std::nullopt;
 }
 
-bool isSafePackageName(std::string_view name) {
-  for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-';
-    if (!ok) return false;
+std::string percentEncoded(std::string_view name) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '_' || c == '-' || c == '~';
+    if (plain) {
+      out += c;
+      continue;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    out += '%';
+    out += kHex[u >> 4];
+    out += kHex[u & 0xf];
   }
-  return true;
+  return out;
 }
 
 std::optional<std::string> storeLink(std::int32_t target, std::string_view packageName) {
   auto prefix = storeLinkPrefix(target);
   if (!prefix) return std::nullopt;
-  if (!isSafePackageName(packageName)) {
-    Log::error("store link refused: the package name holds characters no package name holds");
-    return std::nullopt;
-  }
-  return *prefix + std::string(packageName);
+  return *prefix + percentEncoded(packageName);
 }
 
-std::optional<std::string> marketLink(std::string_view packageName) {
-  return storeLink(static_cast<std::int32_t>(GameRateElements::Android), packageName);
+std::string marketLink(std::string_view packageName) {
+  return *storeLink(static_cast<std::int32_t>(GameRateElements::Android), packageName);
 }
 
 }  // namespace pulp

@@ -15,16 +15,16 @@ inline constexpr std::string_view kAppStoreHost = "apps.apple.com";
 /// The link prefix of a store target, or nullopt for a value outside the four members.
 std::optional<std::string> storeLinkPrefix(std::int32_t target);
 
-/// Whether `name` can be put into a store link as it is: letters, digits, '.', '_' and '-' only (every
-/// Android package name and store identifier is made of these). An empty name is allowed and gives the bare
-/// prefix.
-bool isSafePackageName(std::string_view name);
+/// `name` as it goes into a store link: letters, digits, '.', '_', '-' and '~' as they are (every Android
+/// package name and store identifier is made of the first five), every other byte as %XX, so that no name can
+/// change what the link opens (a '&', '?', '#', '/' or line break stays part of the name).
+std::string percentEncoded(std::string_view name);
 
-/// The prefix of `target` followed by `packageName`; nullopt (with one log line) for an unknown target or a
-/// name holding characters no package name holds, which could otherwise change what the link opens.
+/// The prefix of `target` followed by `packageName`, percent-encoded; nullopt for an unknown target. An empty
+/// name gives the bare prefix.
 std::optional<std::string> storeLink(std::int32_t target, std::string_view packageName);
 
-/// "market://details?id=" followed by `packageName`, with the same check.
-std::optional<std::string> marketLink(std::string_view packageName);
+/// "market://details?id=" followed by `packageName`, percent-encoded.
+std::string marketLink(std::string_view packageName);
 
 }  // namespace pulp

@@ -237,7 +237,7 @@ void GameplayManager::ShowReward() {
 }
 
 void GameplayManager::MoreGameclick() {
-  if (auto link = marketLink(GameManager::getGameLink())) App::openUrl(*link);
+  App::openUrl(marketLink(GameManager::getGameLink()));
 }
 
 void GameplayManager::RateButton() {

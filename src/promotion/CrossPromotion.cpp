@@ -84,7 +84,7 @@ void CrossPromotion::openStorePage(const std::vector<std::string>& packages, std
     Log::error("promotion: no game at " + std::to_string(index) + " to open");
     return;
   }
-  if (auto link = marketLink(packages[static_cast<std::size_t>(index)])) App::openUrl(*link);
+  App::openUrl(marketLink(packages[static_cast<std::size_t>(index)]));
 }
 
 // The interstitial.

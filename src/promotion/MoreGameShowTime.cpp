@@ -41,7 +41,7 @@ void MoreGameShowTime::MoreGameClicked() {
   if (index < 0 || static_cast<std::size_t>(index) >= packages.size()) return;
   const std::string& package = packages[static_cast<std::size_t>(index)];
   Log::line(package + " : Clicked  : " + std::to_string(index));
-  if (auto link = marketLink(package)) App::openUrl(*link);
+  App::openUrl(marketLink(package));
 }
 
 void MoreGameShowTime::Cross() {

@@ -3,6 +3,7 @@
 #include "app/AppTestKit.h"
 #include "app/MainMenuController.h"
 #include "app/MenuScenes.h"
+#include "app/StoreLinks.h"
 #include "engine/Engine.h"
 #include "game/GameComponents.h"
 #include "platform/App.h"
@@ -115,19 +116,35 @@ TEST_F(MainMenuTest, RateButtonOpensTheExactLinkOfEachStore) {
   EXPECT_EQ(log.errors(), 0);
 }
 
-TEST_F(MainMenuTest, APackageNameThatCouldChangeTheLinkIsRefusedWithOneLine) {
+// A name that could change what the link opens (a downloaded one, or edited scene data) reaches the store
+// percent-encoded: it stays one identifier, whatever it holds.
+TEST_F(MainMenuTest, APackageNameThatCouldChangeTheLinkGoesInPercentEncoded) {
   open();
-  for (const char* hostile : {"com.x&id=evil", "com.x/../y", "com.x?y=1", "com x", "com.\"x\"", "com.'x'",
-                              "com.x\nLocation: y", "https://evil.example", "com.x#y", "com.x%20y"}) {
+  struct Case {
+    const char* name;
+    const char* encoded;
+  };
+  const Case cases[] = {{"com.x&id=evil", "com.x%26id%3Devil"},
+                        {"com.x/../y", "com.x%2F..%2Fy"},
+                        {"com.x?y=1", "com.x%3Fy%3D1"},
+                        {"com x", "com%20x"},
+                        {"com.\"x\"", "com.%22x%22"},
+                        {"com.x\nLocation: y", "com.x%0ALocation%3A%20y"},
+                        {"https://evil.example", "https%3A%2F%2Fevil.example"},
+                        {"com.x#y", "com.x%23y"},
+                        {"com.x%20y", "com.x%2520y"},
+                        {"caf\xc3\xa9", "caf%C3%A9"},
+                        {"com.plain_name-2~", "com.plain_name-2~"}};
+  for (const Case& c : cases) {
     for (std::int32_t target = 0; target < 4; ++target) {
-      log.clear();
+      urls.opened.clear();
       menu()->RateGame = static_cast<GameRateElements>(target);
-      menu()->PackageName = hostile;
+      menu()->PackageName = c.name;
       menu()->RateButton();
-      EXPECT_EQ(log.errors(), 1) << hostile;
+      EXPECT_EQ(urls.opened, (std::vector<std::string>{*storeLinkPrefix(target) + c.encoded})) << c.name;
     }
   }
-  EXPECT_TRUE(urls.opened.empty());
+  EXPECT_EQ(log.errors(), 0);
 }
 
 TEST_F(MainMenuTest, WithoutALiveAdManagerPlayAndClickLogOneLineAndThePlaySceneStillLoads) {

@@ -216,8 +216,10 @@ TEST_F(GameplayTest, MoreGamesOpensTheStorePrefixWithTheGameOnShow) {
   game().MoreGameclick();
   GameManager::setGameLink("evil&id=x");
   game().MoreGameclick();
-  EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=",
-                                              "market://details?id=com.pulpparade.rocketroad"}));
+  // A name from a download goes in percent-encoded: it cannot add to the link.
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"market://details?id=", "market://details?id=com.pulpparade.rocketroad",
+                                      "market://details?id=evil%26id%3Dx"}));
 }
 
 }  // namespace
