@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds pulp_bench (Release) and runs every benchmark on one core with short timings, then prints a short
-# report: each benchmark's median (or its single run) and counters. The whole run takes a few minutes at most.
+# report: each benchmark's median (or its single run) and counters; then scripts/measure.sh on the same build
+# (start-up to the first frame and peak memory, headless and in a window). A few minutes in all.
 #
 #   scripts/bench.sh [BUILD_DIR] [FILTER]   (defaults: build-bench/, every benchmark)
 # Environment: BENCH_CORE (the core to pin to, default 2, or the last one on a smaller machine),
-# BENCH_MIN_TIME (seconds per repetition, default 0.05).
+# BENCH_MIN_TIME (seconds per repetition, default 0.05), BENCH_MEASURE (0: no start-up and memory figures).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"
@@ -41,3 +42,10 @@ for b in data["benchmarks"]:
     counters = " ".join(f"{k}={v:.4g}" for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
     print(f"{b['run_name']:<50} {b['real_time']:>9.3f} {b['time_unit']:<2}  {counters}")
 EOF
+
+# What a benchmark cannot time (start-up to the first frame, peak memory of a whole autoplay), on the same
+# Release build. BENCH_MEASURE=0 leaves it out.
+if [[ "${BENCH_MEASURE:-1}" != 0 ]]; then
+  echo
+  bash "$root/scripts/measure.sh" "$build"
+fi
