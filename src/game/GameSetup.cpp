@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/AppControllerAds.h"
 #include "devices/DesktopAdsNetwork.h"
 #include "devices/DesktopInstalledApps.h"
 #include "devices/DesktopUrlHandler.h"
@@ -12,11 +13,13 @@
 #include "engine/WebDownloads.h"
 #include "frontend/MixerAudio.h"
 #include "game/GameComponents.h"
-#include "platform/Log.h"
+#include "gameplay/GameManager.h"
 #include "platform/AdsSdk.h"
 #include "platform/InstalledApps.h"
+#include "platform/Log.h"
 #include "platform/PlayerServices.h"
 #include "platform/Prefs.h"
+#include "promotion/CrossPromotion.h"
 #include "promotion/GetSplashLink.h"
 
 namespace pulp {
@@ -51,6 +54,12 @@ std::filesystem::path GameSetup::findSoundDir(const std::filesystem::path& asset
 }
 
 GameSetup::GameSetup(GameOptions options) : options_(std::move(options)) {
+  // A setup is one launch of the game: what the game keeps for a whole run starts afresh, so that tests,
+  // benchmarks and tools can play several games in one process and each plays as a new launch would.
+  GameManager::resetForTests();
+  CrossPromotion::resetForTests();
+  GetSplashLink::resetForTests();
+  AppControllerAds::resetForTests();
   const auto dataDir = options_.dataDir.empty() ? SqlitePreferenceStore::defaultDataDir() : options_.dataDir;
   preferences_ = SqlitePreferenceStore::open(dataDir);
   Prefs::use(preferences_.get());
@@ -77,12 +86,14 @@ GameSetup::GameSetup(GameOptions options) : options_(std::move(options)) {
   engine_->setUrlHandler(urls_.get());
   engine_->setDownloads(downloads_.get());
 
-  ads_ = makeDesktopAdsNetwork(
-      {.seed = options_.seed, .loadFailureRate = options_.adsFailRate, .showFailureRate = options_.adsFailRate});
+  ads_ = makeDesktopAdsNetwork({.seed = options_.seed,
+                                .loadFailureRate = options_.adsFailRate,
+                                .showFailureRate = options_.adsFailRate});
   Ads::use(ads_.get());
   players_ = makeLocalPlayerServices({.dataDir = dataDir});
   PlayerServices::use(players_.get());
-  installed_ = std::make_unique<DesktopInstalledApps>(DesktopInstalledApps::configured(options_.installed, dataDir));
+  installed_ =
+      std::make_unique<DesktopInstalledApps>(DesktopInstalledApps::configured(options_.installed, dataDir));
   InstalledApps::use(installed_.get());
 
   // The promotion catalogue: the bundled demo one (its frames are made by the build), or the one asked for.
