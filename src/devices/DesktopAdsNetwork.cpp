@@ -1,245 +1,12 @@
 #include "devices/DesktopAdsNetwork.h"
 
-#include <algorithm>
-#include <cmath>
-#include <random>
 #include <utility>
 
-#include "engine/Runtime.h"
-#include "platform/Clock.h"
+#include "devices/DesktopAdsNetworkState.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
-#include "platform/Task.h"
-#include "platform/Ui.h"
 
 namespace pulp {
-namespace {
-
-constexpr const char* kDriverName = "DesktopAdsNetwork";
-constexpr double kTimeEpsilon = 1e-9;
-
-double clampRate(double rate) {
-  if (std::isnan(rate)) return 0;
-  return std::clamp(rate, 0.0, 1.0);
-}
-
-Task runLater(double seconds, std::function<void()> action) {
-  co_await waitSeconds(seconds);
-  action();
-}
-
-}  // namespace
-
-struct DesktopAdsNetwork::State : std::enable_shared_from_this<State> {
-  enum class Init { None, Starting, Done, Failed };
-  enum class Load { Empty, Loading, Ready };
-
-  DesktopAdsNetworkConfig config;
-  std::mt19937_64 random;
-  DesktopAdsCounters counters;
-  // The persistent object whose tasks keep the network's time. It belongs to one engine: when it is gone
-  // the engine that ran it is gone too, and so is everything the network had loaded for it.
-  SceneObject driver;
-
-  // The session with the engine that runs now.
-  Init init = Init::None;
-  Load interstitial = Load::Empty;
-  Load rewarded = Load::Empty;
-  Load banner = Load::Empty;
-  bool interstitialQueued = false;  // asked for before init completed
-  bool bannerQueued = false;
-  AdsBannerSize bannerSize;
-  AdsBannerPosition bannerPosition = AdsBannerPosition::Bottom;
-  bool bannerHidden = false;
-  SceneObject interstitialView;
-  SceneObject videoView;
-  SceneObject timeLeftLabel;
-  SceneObject bannerView;
-  bool videoDone = false;
-  std::uint64_t videoSerial = 0;  // tells a finishing video whether it is still the one on screen
-  bool isPaused = false;
-
-  explicit State(DesktopAdsNetworkConfig c) : config(std::move(c)) {
-    // Its own stream, started from the game's seed, so the game's own draws never shift the ads' ones.
-    random.seed(config.seed * 0x9E3779B97F4A7C15ull + 0xAD5);
-    config.loadFailureRate = clampRate(config.loadFailureRate);
-    config.showFailureRate = clampRate(config.showFailureRate);
-  }
-
-  bool live() const { return static_cast<bool>(driver); }
-
-  bool ensureDriver(const char* what) {
-    if (driver) return true;
-    if (!Runtime::current()) {
-      Log::line(std::string("ads network: no engine running, ") + what + " dropped");
-      return false;
-    }
-    resetSession();
-    driver = createObject(kDriverName);
-    driver.markPersistent();
-    return true;
-  }
-
-  void resetSession() {
-    init = Init::None;
-    interstitial = rewarded = banner = Load::Empty;
-    interstitialQueued = bannerQueued = bannerHidden = videoDone = false;
-    interstitialView = videoView = timeLeftLabel = bannerView = {};
-  }
-
-  // One draw per decision, whatever the rate, so a run replays exactly from its seed.
-  bool fails(double rate) {
-    const double draw = static_cast<double>(random() >> 11) * 0x1.0p-53;
-    return draw < rate;
-  }
-
-  // Runs `action` on the main thread `seconds` of game time from now; dropped once the network is gone.
-  void after(double seconds, std::function<void(State&)> action) {
-    std::weak_ptr<State> weak = weak_from_this();
-    Component::startTaskOwnedBy(driver, runLater(seconds, [weak, action = std::move(action)] {
-                                  if (auto state = weak.lock()) action(*state);
-                                }));
-  }
-  // Raises an answer to a call of the game in the frame loop, never from inside that call.
-  void post(std::function<void()> raise) {
-    after(0, [raise = std::move(raise)](State&) { raise(); });
-  }
-
-  bool fullScreenShowing() const { return interstitialView.alive() || videoView.alive(); }
-
-  void completeInit() {
-    init = Init::Done;
-    Log::line("ads network: initialised");
-    if (interstitialQueued) startInterstitialLoad();
-    if (bannerQueued) startBannerLoad();
-    startRewardedLoad();
-  }
-
-  void failQueued() {
-    const AdsError error{kAdsNotInitialised, "the network is not initialised"};
-    if (interstitialQueued) {
-      interstitialQueued = false;
-      ++counters.interstitialLoadFailures;
-      post([error] { events().interstitialAdLoadFailed.raise(error); });
-    }
-    if (bannerQueued) {
-      bannerQueued = false;
-      ++counters.bannerLoadFailures;
-      post([error] { events().bannerAdLoadFailed.raise(error); });
-    }
-  }
-
-  void startInterstitialLoad() {
-    interstitialQueued = false;
-    interstitial = Load::Loading;
-    after(config.interstitialLoadSeconds, [](State& s) {
-      if (s.fails(s.config.loadFailureRate)) {
-        s.interstitial = Load::Empty;
-        ++s.counters.interstitialLoadFailures;
-        events().interstitialAdLoadFailed.raise(AdsError{kAdsNoFill, "no fill"});
-        return;
-      }
-      s.interstitial = Load::Ready;
-      ++s.counters.interstitialLoads;
-      events().interstitialAdReady.raise();
-    });
-  }
-
-  void startRewardedLoad() {
-    if (rewarded != Load::Empty) return;
-    rewarded = Load::Loading;
-    after(config.rewardedLoadSeconds, [](State& s) {
-      if (s.fails(s.config.loadFailureRate)) {
-        s.rewarded = Load::Empty;
-        ++s.counters.rewardedLoadFailures;
-        Log::line("ads network: no rewarded video to load, trying again later");
-        s.after(s.config.rewardedRetrySeconds, [](State& again) { again.startRewardedLoad(); });
-        return;
-      }
-      s.rewarded = Load::Ready;
-      ++s.counters.rewardedLoads;
-      events().rewardedVideoAvailabilityChanged.raise(true);
-    });
-  }
-
-  void startBannerLoad() {
-    bannerQueued = false;
-    banner = Load::Loading;
-    after(config.bannerLoadSeconds, [](State& s) {
-      if (s.fails(s.config.loadFailureRate)) {
-        s.banner = Load::Empty;
-        ++s.counters.bannerLoadFailures;
-        events().bannerAdLoadFailed.raise(AdsError{kAdsNoFill, "no fill"});
-        return;
-      }
-      DesktopAdControl* control = nullptr;
-      s.bannerView = makeBannerView(s.config.look, s.bannerSize, s.bannerPosition, control);
-      s.bannerView.setActive(!s.bannerHidden);
-      control->onClick = [] { events().bannerAdClicked.raise(); };
-      s.banner = Load::Ready;
-      ++s.counters.bannerLoads;
-      events().bannerAdLoaded.raise();
-    });
-  }
-
-  // The two full-screen ads share their controls: the actions reach the state only while it exists.
-  void wire(DesktopAdControl* control, void (State::*close)(), std::function<void()> click) {
-    std::weak_ptr<State> weak = weak_from_this();
-    control->onClose = [weak, close] {
-      if (auto s = weak.lock()) ((*s).*close)();
-    };
-    control->onClick = std::move(click);
-  }
-
-  void closeInterstitialNow() {
-    if (!interstitialView) return;
-    interstitialView.destroy();
-    interstitialView = {};
-    events().interstitialAdClosed.raise();
-  }
-
-  void closeVideoNow() {
-    if (!videoView) return;
-    videoView.destroy();
-    videoView = timeLeftLabel = {};
-    videoDone = false;
-    ++videoSerial;  // a video closed before its end never finishes
-    events().rewardedVideoAdClosed.raise();
-    startRewardedLoad();
-  }
-
-  void setTimeLeft(const std::string& text) {
-    if (auto* label = timeLeftLabel.get<TextLabel>(); label && label->text != text) label->text = text;
-  }
-
-  void finishVideo() {
-    videoDone = true;
-    ++counters.rewardsEarned;
-    setTimeLeft("Reward earned!");
-    events().rewardedVideoAdEnded.raise();
-    events().rewardedVideoAdRewarded.raise(
-        AdsRewardPlacement{config.placementName, config.rewardName, config.rewardAmount});
-  }
-
-  // Plays the video on screen: the time left each frame, then its end, once, if it is still on screen.
-  static Task playVideo(std::weak_ptr<State> weak, std::uint64_t serial, double seconds) {
-    const double end = Clock::time() + seconds;
-    while (true) {
-      {
-        auto s = weak.lock();
-        if (!s || s->videoSerial != serial || !s->videoView) co_return;
-        const double left = end - Clock::time();
-        if (left <= kTimeEpsilon) {
-          s->finishVideo();
-          co_return;
-        }
-        s->setTimeLeft("Reward in " + std::to_string(static_cast<int>(std::ceil(left - kTimeEpsilon))) +
-                       " s");
-      }
-      co_await nextFrame();
-    }
-  }
-};
 
 DesktopAdsNetwork::DesktopAdsNetwork(DesktopAdsNetworkConfig config)
     : state_(std::make_shared<State>(std::move(config))) {
@@ -249,7 +16,8 @@ DesktopAdsNetwork::DesktopAdsNetwork(DesktopAdsNetworkConfig config)
 DesktopAdsNetwork::~DesktopAdsNetwork() {
   if (Ads::sdk() == this) Ads::use(nullptr);
   State& s = *state_;
-  for (SceneObject view : {s.interstitialView, s.videoView, s.bannerView, s.driver}) {
+  for (SceneObject view :
+       {s.interstitialView, s.videoView, s.landingView, s.offerwallView, s.bannerView, s.driver}) {
     if (view) view.destroy();
   }
 }
@@ -298,7 +66,7 @@ void DesktopAdsNetwork::loadInterstitial() {
 
 bool DesktopAdsNetwork::isInterstitialReady() const {
   const State& s = *state_;
-  return s.live() && s.init == State::Init::Done && s.interstitial == State::Load::Ready;
+  return s.initDone() && s.interstitial == State::Load::Ready;
 }
 
 void DesktopAdsNetwork::showInterstitial() {
@@ -356,7 +124,7 @@ void DesktopAdsNetwork::displayBanner() {
 
 bool DesktopAdsNetwork::isRewardedVideoAvailable() const {
   const State& s = *state_;
-  return s.live() && s.init == State::Init::Done && s.rewarded == State::Load::Ready && !s.videoView;
+  return s.initDone() && s.rewarded == State::Load::Ready && !s.videoView;
 }
 
 void DesktopAdsNetwork::showRewardedVideo() {
@@ -381,11 +149,12 @@ void DesktopAdsNetwork::showRewardedVideo() {
   const AdsRewardPlacement placement{s.config.placementName, s.config.rewardName, s.config.rewardAmount};
   s.wire(control, &State::closeVideoNow, [placement] { events().rewardedVideoAdClicked.raise(placement); });
   s.videoDone = false;
-  ++s.videoSerial;
   ++s.counters.rewardedShows;
   s.post([] { events().rewardedVideoAdOpened.raise(); });
   s.post([] { events().rewardedVideoAdStarted.raise(); });
-  Component::startTaskOwnedBy(s.videoView, State::playVideo(state_, s.videoSerial, s.config.videoSeconds));
+  Component::startTaskOwnedBy(
+      s.videoView, State::countDown(state_, &State::videoView, s.videoView, s.timeLeftLabel, "Reward in ",
+                                    s.config.videoSeconds, &State::finishVideo));
 }
 
 void DesktopAdsNetwork::onApplicationPause(bool paused) {
@@ -405,6 +174,12 @@ bool DesktopAdsNetwork::closeVideo() {
   return true;
 }
 
+bool DesktopAdsNetwork::closeLandingPage() {
+  if (!isShowingLandingPage()) return false;
+  state_->closeLandingPageNow();
+  return true;
+}
+
 bool DesktopAdsNetwork::isShowingInterstitial() const {
   return state_->interstitialView.alive();
 }
@@ -413,12 +188,16 @@ bool DesktopAdsNetwork::isShowingVideo() const {
   return state_->videoView.alive();
 }
 
+bool DesktopAdsNetwork::isShowingLandingPage() const {
+  return state_->landingView.alive();
+}
+
 bool DesktopAdsNetwork::videoFinished() const {
   return isShowingVideo() && state_->videoDone;
 }
 
 bool DesktopAdsNetwork::initialised() const {
-  return state_->live() && state_->init == State::Init::Done;
+  return state_->initDone();
 }
 
 bool DesktopAdsNetwork::isBannerShown() const {
@@ -430,11 +209,11 @@ bool DesktopAdsNetwork::paused() const {
 }
 
 void DesktopAdsNetwork::setLoadFailureRate(double rate) {
-  state_->config.loadFailureRate = clampRate(rate);
+  state_->config.loadFailureRate = State::clampRate(rate);
 }
 
 void DesktopAdsNetwork::setShowFailureRate(double rate) {
-  state_->config.showFailureRate = clampRate(rate);
+  state_->config.showFailureRate = State::clampRate(rate);
 }
 
 const DesktopAdsCounters& DesktopAdsNetwork::counters() const {
@@ -451,6 +230,10 @@ SceneObject DesktopAdsNetwork::videoView() const {
 
 SceneObject DesktopAdsNetwork::bannerView() const {
   return state_->bannerView;
+}
+
+SceneObject DesktopAdsNetwork::landingPageView() const {
+  return state_->landingView;
 }
 
 const DesktopAdsNetworkConfig& DesktopAdsNetwork::config() const {

@@ -274,9 +274,10 @@ struct AdsEvents {
   static constexpr std::size_t kCount = 40;
 };
 
-/// The ads SDK as the ad manager calls it: one agent that loads and shows interstitials, a banner and
-/// rewarded videos, and reports what happens through the class-wide events. Called on the main thread; its
-/// answers come later, as events, never from inside the call that asked.
+/// The ads SDK: one agent that loads and shows interstitials, a banner, rewarded videos, the offerwall and
+/// demand-only instances (the ad manager calls only the first three kinds), and reports what happens through
+/// the class-wide events. Called on the main thread; its answers come later, as events, never from inside the
+/// call that asked.
 class AdsSdk {
  public:
   virtual ~AdsSdk() = default;
@@ -308,6 +309,27 @@ class AdsSdk {
   /// With none available, rewardedVideoAdShowFailed follows.
   virtual void showRewardedVideo() = 0;
 
+  /// Whether the offerwall can be shown now; offerwallAvailable reports each change after init.
+  virtual bool isOfferwallAvailable() const = 0;
+  /// Shows the offerwall over the whole screen until the player closes it (offerwallOpened, then
+  /// offerwallClosed); completing an offer there raises offerwallAdCredited. One that cannot be shown raises
+  /// offerwallShowFailed.
+  virtual void showOfferwall() = 0;
+  /// Asks for the player's offerwall credits: offerwallAdCredited or getOfferwallCreditsFailed follow.
+  virtual void getOfferwallCredits() = 0;
+
+  /// Demand-only interstitials: each instance (named by its id, copied) loads and shows on its own and
+  /// reports through the demand-only interstitial events, which carry the id.
+  virtual void loadInterstitialDemandOnly(std::string_view instanceId) = 0;
+  virtual bool isInterstitialReadyDemandOnly(std::string_view instanceId) const = 0;
+  virtual void showInterstitialDemandOnly(std::string_view instanceId) = 0;
+
+  /// Demand-only rewarded videos: each instance loads only when asked and reports through the
+  /// demand-only rewarded-video events; the reward event follows a video watched to its end.
+  virtual void loadRewardedVideoDemandOnly(std::string_view instanceId) = 0;
+  virtual bool isRewardedVideoAvailableDemandOnly(std::string_view instanceId) const = 0;
+  virtual void showRewardedVideoDemandOnly(std::string_view instanceId) = 0;
+
   /// Tells the SDK that the application was paused (true) or resumed (false).
   virtual void onApplicationPause(bool paused) = 0;
 
@@ -334,6 +356,15 @@ class NoAds final : public AdsSdk {
   void displayBanner() override {}
   bool isRewardedVideoAvailable() const override { return false; }
   void showRewardedVideo() override {}
+  bool isOfferwallAvailable() const override { return false; }
+  void showOfferwall() override {}
+  void getOfferwallCredits() override {}
+  void loadInterstitialDemandOnly(std::string_view) override {}
+  bool isInterstitialReadyDemandOnly(std::string_view) const override { return false; }
+  void showInterstitialDemandOnly(std::string_view) override {}
+  void loadRewardedVideoDemandOnly(std::string_view) override {}
+  bool isRewardedVideoAvailableDemandOnly(std::string_view) const override { return false; }
+  void showRewardedVideoDemandOnly(std::string_view) override {}
   void onApplicationPause(bool) override {}
 };
 inline AdsSdk*& inUse() {
