@@ -50,7 +50,7 @@ SDL_Surface* rasteriseSvg(const std::string& svgText, int width, int height, std
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir)
-    : renderer_(renderer), spriteDir_(std::move(spriteDir)) {}
+    : renderer_(renderer), spriteDir_(std::move(spriteDir)), now_(Clock::time()), lastSweep_(now_) {}
 
 SpriteCache::~SpriteCache() {
   for (auto& [path, a] : assets_) {
@@ -234,6 +234,7 @@ SDL_Texture* SpriteCache::texture(const Sprite& sprite, int width, int height) {
 
 void SpriteCache::endFrame() {
   now_ = Clock::time();
+  if (now_ < lastSweep_) lastSweep_ = now_;  // another game's clock (tests): start counting again
   if (now_ - lastSweep_ < 1.0) return;
   lastSweep_ = now_;
   for (auto it = images_.begin(); it != images_.end();) {

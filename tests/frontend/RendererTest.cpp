@@ -289,6 +289,8 @@ TEST_F(RendererTest, SvgSpritesRasteriseOncePerDrawnSize) {
 // A screen left behind does not hold its pictures for good: a raster not drawn for a minute of game time
 // goes, and is made again if it is drawn again; one drawn all along stays.
 TEST_F(RendererTest, ARasterNotDrawnForAMinuteOfGameTimeIsLetGo) {
+  engine_->run(200);
+  target(540, 960);  // a renderer made late in a game counts from then
   Image* kiwi = image("kiwi", {0, 0}, {64, 64}, Sprite::fromAsset("fruit/kiwi.svg"));
   image("lemon", {100, 0}, {64, 64}, Sprite::fromAsset("fruit/lemon.svg"));
   auto awayFor = [&](int seconds) {  // the kiwi hidden, a frame drawn every second of game time
@@ -300,6 +302,7 @@ TEST_F(RendererTest, ARasterNotDrawnForAMinuteOfGameTimeIsLetGo) {
     kiwi->object().setActive(true);
     SDL_FreeSurface(frame());
   };
+  SDL_FreeSurface(frame());
   SDL_FreeSurface(frame());
   ASSERT_EQ(renderer_->sprites().uploads(), 2);
   awayFor(50);
