@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,34 @@ void falling(benchmark::State& state) {
   }
 }
 
+// The settled pile in one world, taken in turns: the engine's own Box2D world stepped alone, then the whole
+// engine frame, so both see the same bodies in the same state on the same machine moment. The timed figure is
+// the engine frame; counters bare_us, engine_us and ratio compare the two (the separate bare world above
+// settles into a pile of its own, which can cost a little more or less).
+void settledPair(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  GameScene scene(static_cast<int>(state.range(0)));
+  for (int i = 0; i < kSettleSteps; ++i) scene.step();
+  pulp::PhysicsWorld& world = *scene.engine()->physicsWorld();
+  Clock::duration bare{}, engine{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    world.stepBodiesOnly(kStep);
+    const Clock::time_point t1 = Clock::now();
+    scene.step();
+    const Clock::time_point t2 = Clock::now();
+    bare += t1 - t0;
+    engine += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / n;
+  const double engineUs = std::chrono::duration<double, std::micro>(engine).count() / n;
+  state.counters["bare_us"] = bareUs;
+  state.counters["engine_us"] = engineUs;
+  state.counters["ratio"] = bareUs > 0 ? engineUs / bareUs : 0;
+}
+
 // Named by state and piece count; each bare step runs right before its engine frame so both see the same
 // machine state.
 const bool kRegistered = [] {
@@ -240,6 +269,8 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("PhysicsSettled" + n + "/BareWorldStep").c_str(), settled<BareWorld>));
     options(
         benchmark::RegisterBenchmark(("PhysicsSettled" + n + "/EngineFrame").c_str(), settled<GameScene>));
+    options(benchmark::RegisterBenchmark(("PhysicsSettled" + n + "/SameWorldPair").c_str(), settledPair)
+                ->UseManualTime());
     options(
         benchmark::RegisterBenchmark(("PhysicsFalling" + n + "/BareWorldStep").c_str(), falling<BareWorld>));
     options(
