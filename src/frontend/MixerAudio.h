@@ -12,9 +12,11 @@ struct Mix_Chunk;
 
 namespace pulp {
 
-/// The audio back end on SDL_mixer: every clip is loaded once from the sound folder and kept, each play gets
-/// a channel of its own, a looping clip (the music) loops sample-exact with no gap, and switching the
-/// listener off mutes every channel without stopping it.
+struct MixerLibrary;
+
+/// The audio back end on SDL_mixer (loaded when this opens, see MixerLibrary): every clip is loaded once from
+/// the sound folder and kept, each play gets a channel of its own, a looping clip (the music) loops
+/// sample-exact with no gap, and switching the listener off mutes every channel without stopping it.
 class MixerAudio final : public AudioBackend {
  public:
   /// Opens the audio device; when it cannot be opened (no sound card, CI) returns a SilentAudio on the same
@@ -36,11 +38,12 @@ class MixerAudio final : public AudioBackend {
   int mixerChannels() const { return static_cast<int>(owners_.size()); }
 
  private:
-  explicit MixerAudio(std::filesystem::path soundDir);
+  MixerAudio(const MixerLibrary& mix, std::filesystem::path soundDir);
   Mix_Chunk* chunk(const std::string& clip);
   int mixerChannelOf(int channel) const;
   void applyVolume(int mixerChannel);
 
+  const MixerLibrary& mix_;
   std::filesystem::path soundDir_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null for a clip that cannot be read
   std::vector<int> owners_;                             // our channel on each mixer channel, -1 for none
