@@ -6,9 +6,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <utility>
 
+#include "engine/CurlLibrary.h"
 #include "engine/ImageDecode.h"
 
 namespace pulp {
@@ -24,9 +24,10 @@ CURLM* multiOf(void* multi) {
   return static_cast<CURLM*>(multi);
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The loaded library; called only where a request has already found it (parseAddress, a live multi handle).
+const CurlLibrary& curl() {
+  std::string ignored;
+  return *CurlLibrary::get(ignored);
 }
 
 std::string lowerCase(std::string text) {
@@ -49,24 +50,29 @@ struct Address {
 
 Address parseAddress(const std::string& url) {
   Address address;
-  CURLU* parsed = curl_url();
-  if (!parsed) {
-    address.error = curl_url_strerror(CURLUE_OUT_OF_MEMORY);
+  std::string why;
+  if (!CurlLibrary::get(why)) {
+    address.error = "web downloads unavailable: " + why;
     return address;
   }
-  CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  CURLU* parsed = curl().url();
+  if (!parsed) {
+    address.error = curl().url_strerror(CURLUE_OUT_OF_MEMORY);
+    return address;
+  }
+  CURLUcode code = curl().url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
   char* part = nullptr;
-  if (code == CURLUE_OK) code = curl_url_get(parsed, CURLUPART_SCHEME, &part, 0);
+  if (code == CURLUE_OK) code = curl().url_get(parsed, CURLUPART_SCHEME, &part, 0);
   if (code == CURLUE_OK) {
     address.scheme = lowerCase(part);
-    curl_free(part);
+    curl().free(part);
     part = nullptr;
-    if (address.scheme == "file") code = curl_url_get(parsed, CURLUPART_PATH, &part, CURLU_URLDECODE);
+    if (address.scheme == "file") code = curl().url_get(parsed, CURLUPART_PATH, &part, CURLU_URLDECODE);
   }
   if (code == CURLUE_OK && part) address.path = part;
-  if (code != CURLUE_OK) address.error = curl_url_strerror(code);
-  curl_free(part);
-  curl_url_cleanup(parsed);
+  if (code != CURLUE_OK) address.error = curl().url_strerror(code);
+  curl().free(part);
+  curl().url_cleanup(parsed);
   return address;
 }
 
@@ -143,10 +149,8 @@ struct WebDownloads::Transfer {
   char errorText[CURL_ERROR_SIZE] = {};
 };
 
-WebDownloads::WebDownloads() {
-  initCurlOnce();
-  multi_ = curl_multi_init();
-}
+// The library and the multi handle come with the first transfer (see CurlLibrary).
+WebDownloads::WebDownloads() = default;
 
 WebDownloads::~WebDownloads() {
   while (!transfers_.empty()) {
@@ -157,7 +161,7 @@ WebDownloads::~WebDownloads() {
   for (Settled& settled : settled_) {
     complete(*settled.download, settled.request, std::move(settled.error), std::move(settled.body), 0);
   }
-  if (multi_) curl_multi_cleanup(multiOf(multi_));
+  if (multi_) curl().multi_cleanup(multiOf(multi_));
 }
 
 WebDownloadPtr WebDownloads::failed(std::string error) {
@@ -187,13 +191,14 @@ WebDownloadPtr WebDownloads::start(WebRequest request) {
 }
 
 std::string WebDownloads::startTransfer(const WebDownloadPtr& download, WebRequest request) {
+  if (!multi_) multi_ = curl().multi_init();  // parseAddress found the library
   if (!multi_) return "web downloads unavailable";
   auto transfer = std::make_unique<Transfer>();
   transfer->download = download;
   transfer->request = std::move(request);
   transfer->sink.maxBytes = transfer->request.maxBytes;
-  transfer->easy = curl_easy_init();
-  if (!transfer->easy) return curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+  transfer->easy = curl().easy_init();
+  if (!transfer->easy) return curl().easy_strerror(CURLE_OUT_OF_MEMORY);
   CURL* easy = transfer->easy;
   const WebRequest& r = transfer->request;
   const std::string protocols = curlProtocols(r.schemes);
@@ -201,33 +206,33 @@ std::string WebDownloads::startTransfer(const WebDownloadPtr& download, WebReque
   auto set = [&code](CURLcode result) {
     if (code == CURLE_OK) code = result;
   };
-  set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText));
-  set(curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
-  set(curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()));
-  set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str()));
-  set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols.c_str()));
-  set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-  set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
-  set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs)));
-  set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMs)));
-  set(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond));
-  set(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds));
-  set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+  set(curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText));
+  set(curl().easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
+  set(curl().easy_setopt(easy, CURLOPT_URL, r.url.c_str()));
+  set(curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str()));
+  set(curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols.c_str()));
+  set(curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+  set(curl().easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
+  set(curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs)));
+  set(curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeoutMs)));
+  set(curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond));
+  set(curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds));
+  set(curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
   // An announced length over the cap fails before the body; an unannounced one is caught in writeBody.
-  set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes)));
-  set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-  set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-  set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody));
-  set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink));
+  set(curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes)));
+  set(curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+  set(curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+  set(curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody));
+  set(curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink));
   if (code != CURLE_OK) {
-    const std::string error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
-    curl_easy_cleanup(easy);
+    const std::string error = transfer->errorText[0] ? transfer->errorText : curl().easy_strerror(code);
+    curl().easy_cleanup(easy);
     return error;
   }
-  const CURLMcode added = curl_multi_add_handle(multiOf(multi_), easy);
+  const CURLMcode added = curl().multi_add_handle(multiOf(multi_), easy);
   if (added != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    return curl_multi_strerror(added);
+    curl().easy_cleanup(easy);
+    return curl().multi_strerror(added);
   }
   transfers_.push_back(std::move(transfer));
   return {};
@@ -245,9 +250,9 @@ void WebDownloads::poll() {
   }
   if (transfers_.empty()) return;
   int running = 0;
-  curl_multi_perform(multiOf(multi_), &running);
+  curl().multi_perform(multiOf(multi_), &running);
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+  while (CURLMsg* message = curl().multi_info_read(multiOf(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     const auto found = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& transfer) {
       return transfer->easy == message->easy_handle;
@@ -261,7 +266,7 @@ void WebDownloads::poll() {
 void WebDownloads::finishTransfer(std::size_t index, int curlResult) {
   Transfer& transfer = *transfers_[index];
   long status = 0;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   const auto result = static_cast<CURLcode>(curlResult);
   std::string error;
   if (status >= 400) {
@@ -269,7 +274,7 @@ void WebDownloads::finishTransfer(std::size_t index, int curlResult) {
   } else if (transfer.sink.overCap || result == CURLE_FILESIZE_EXCEEDED) {
     error = bodyOverText(transfer.request.maxBytes);
   } else if (result != CURLE_OK) {
-    error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
+    error = transfer.errorText[0] ? transfer.errorText : curl().easy_strerror(result);
   }
   WebDownloadPtr download = transfer.download;
   const WebRequest request = std::move(transfer.request);
@@ -280,8 +285,8 @@ void WebDownloads::finishTransfer(std::size_t index, int curlResult) {
 
 void WebDownloads::dropTransfer(std::size_t index) {
   CURL* easy = transfers_[index]->easy;
-  curl_multi_remove_handle(multiOf(multi_), easy);
-  curl_easy_cleanup(easy);
+  curl().multi_remove_handle(multiOf(multi_), easy);
+  curl().easy_cleanup(easy);
   transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -307,7 +312,7 @@ bool WebDownloads::busy() const {
 
 void WebDownloads::waitForActivity(int maxMs) {
   if (!multi_ || transfers_.empty() || !settled_.empty() || maxMs <= 0) return;
-  curl_multi_poll(multiOf(multi_), nullptr, 0, maxMs, nullptr);
+  curl().multi_poll(multiOf(multi_), nullptr, 0, maxMs, nullptr);
 }
 
 }  // namespace pulp
