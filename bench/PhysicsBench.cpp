@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "StepsInTurns.h"
 #include "engine/Engine.h"
 #include "engine/PhysicsWorld.h"
 #include "platform/Component.h"
@@ -234,27 +235,11 @@ void falling(benchmark::State& state) {
 // the engine frame; counters bare_us, engine_us and ratio compare the two (the separate bare world above
 // settles into a pile of its own, which can cost a little more or less).
 void settledPair(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   GameScene scene(static_cast<int>(state.range(0)));
   for (int i = 0; i < kSettleSteps; ++i) scene.step();
   pulp::PhysicsWorld& world = *scene.engine()->physicsWorld();
-  Clock::duration bare{}, engine{};
-  for (auto _ : state) {
-    const Clock::time_point t0 = Clock::now();
-    world.stepBodiesOnly(kStep);
-    const Clock::time_point t1 = Clock::now();
-    scene.step();
-    const Clock::time_point t2 = Clock::now();
-    bare += t1 - t0;
-    engine += t2 - t1;
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-  }
-  const double n = static_cast<double>(state.iterations());
-  const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / n;
-  const double engineUs = std::chrono::duration<double, std::micro>(engine).count() / n;
-  state.counters["bare_us"] = bareUs;
-  state.counters["engine_us"] = engineUs;
-  state.counters["ratio"] = bareUs > 0 ? engineUs / bareUs : 0;
+  timeStepsInTurns(
+      state, [&] { world.stepBodiesOnly(kStep); }, [&] { scene.step(); });
 }
 
 // Named by state and piece count; each bare step runs right before its engine frame so both see the same

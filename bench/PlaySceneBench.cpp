@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "StepsInTurns.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/ObjectStore.h"
@@ -232,25 +233,10 @@ void BM_PlayPhysicsPair(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  using Clock = std::chrono::steady_clock;
   pulp::PhysicsWorld& world = *scene->engine().physicsWorld();
-  Clock::duration bare{}, engine{};
-  for (auto _ : state) {
-    const Clock::time_point t0 = Clock::now();
-    world.stepBodiesOnly(static_cast<float>(pulp::Clock::kStep));
-    const Clock::time_point t1 = Clock::now();
-    scene->engine().step();
-    const Clock::time_point t2 = Clock::now();
-    bare += t1 - t0;
-    engine += t2 - t1;
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-  }
-  const double n = static_cast<double>(state.iterations());
-  const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / n;
-  const double engineUs = std::chrono::duration<double, std::micro>(engine).count() / n;
-  state.counters["bare_us"] = bareUs;
-  state.counters["engine_us"] = engineUs;
-  state.counters["ratio"] = bareUs > 0 ? engineUs / bareUs : 0;
+  timeStepsInTurns(
+      state, [&] { world.stepBodiesOnly(static_cast<float>(pulp::Clock::kStep)); },
+      [&] { scene->engine().step(); });
   state.counters["awake"] = world.awakeBodyCount();
   state.counters["bodies"] = world.bodyCount();
 }
