@@ -12,7 +12,10 @@ jobs="${FUZZ_JOBS:-$(nproc)}"
 targets=(catalogue scene image)
 
 mkdir -p "$build"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULP_TESTS=OFF \
+# -O1 with line tables, as the sanitized test build: quicker to build with the sanitizers than -O2 -g, and the
+# reports still name files and lines.
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DPULP_TESTS=OFF \
   -DPULP_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 

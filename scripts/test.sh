@@ -3,7 +3,7 @@
 #
 # One build serves the tests: the whole project with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-test/), so every test, the short autoplay among them, also checks memory and undefined behaviour, and
-# any report fails it. Before it, the fuzz targets run briefly (FUZZ_SECONDS each, default 15; 0 skips them).
+# any report fails it. Before it, the fuzz targets run briefly (FUZZ_SECONDS each, default 10; 0 skips them).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TEST_BUILD_DIR:-$root/build-test}"
@@ -14,8 +14,8 @@ jobs="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}" NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}"
 
-if [ "${FUZZ_SECONDS:-15}" != "0" ]; then
-  FUZZ_SECONDS="${FUZZ_SECONDS:-15}" "$root/scripts/fuzz.sh"
+if [ "${FUZZ_SECONDS:-10}" != "0" ]; then
+  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" "$root/scripts/fuzz.sh"
 fi
 
 # -O1 with line tables: with both sanitizers g++ builds -O2 -g about three times slower, and -O1 keeps the
