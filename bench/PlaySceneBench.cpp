@@ -209,13 +209,17 @@ class PlayScene {
   std::string error_;
 };
 
-void BM_PlayStep(benchmark::State& state) {
+// The play scene with the benchmark's piece count, or null with the benchmark skipped and the reason given.
+PlayScene* sceneOrSkip(benchmark::State& state) {
   std::string error;
   PlayScene* scene = PlayScene::withPieces(static_cast<int>(state.range(0)), error);
-  if (!scene) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!scene) state.SkipWithError(error.c_str());
+  return scene;
+}
+
+void BM_PlayStep(benchmark::State& state) {
+  PlayScene* scene = sceneOrSkip(state);
+  if (!scene) return;
   for (auto _ : state) scene->engine().step();
   state.counters["awake"] = scene->engine().physicsWorld()->awakeBodyCount();
   scene->countPieces(state);
@@ -227,12 +231,8 @@ void BM_PlayStep(benchmark::State& state) {
 // and the engine's whole step, taken in turns so that both see the same pile and the same machine: the
 // timed figure is the engine step; counters bare_us, engine_us and ratio compare the two.
 void BM_PlayPhysicsPair(benchmark::State& state) {
-  std::string error;
-  PlayScene* scene = PlayScene::withPieces(static_cast<int>(state.range(0)), error);
-  if (!scene) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  PlayScene* scene = sceneOrSkip(state);
+  if (!scene) return;
   pulp::PhysicsWorld& world = *scene->engine().physicsWorld();
   timeStepsInTurns(
       state, [&] { world.stepBodiesOnly(static_cast<float>(pulp::Clock::kStep)); },
@@ -245,12 +245,8 @@ void BM_PlayPhysicsPair(benchmark::State& state) {
 // the animations move as they do in the game.
 void BM_PlayFrame(benchmark::State& state) {
   quiet();
-  std::string error;
-  PlayScene* scene = PlayScene::withPieces(static_cast<int>(state.range(0)), error);
-  if (!scene) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  PlayScene* scene = sceneOrSkip(state);
+  if (!scene) return;
   auto window = pulp::Window::offscreen(540, 960);
   pulp::Renderer renderer(window->renderer(), scene->engine().config().assetDir / "sprites",
                           pulp::findGameFonts());
@@ -418,12 +414,8 @@ class BareFrame {
 
 void BM_PlayFrameBareSdl(benchmark::State& state) {
   quiet();
-  std::string error;
-  PlayScene* scene = PlayScene::withPieces(static_cast<int>(state.range(0)), error);
-  if (!scene) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  PlayScene* scene = sceneOrSkip(state);
+  if (!scene) return;
   BareFrame frame(scene->engine().config().assetDir / "sprites");
   frame.plan();
   frame.draw();
