@@ -14,35 +14,7 @@ ObjectStore& store() {
   return ObjectStore::instance();
 }
 const std::string kEmpty;
-constexpr float kDegToRad = WorldPlacement::kDegToRad;
-
-using Placement = WorldPlacement;
-
-Placement worldOf(const ObjectStore::Node* n) {
-  return WorldPlacement::of(n);
-}
 }  // namespace
-
-WorldPlacement WorldPlacement::of(const ObjectStore::Node* n) {
-  if (!n) return {};
-  WorldPlacement parent;
-  if (n->parent >= 0) parent = of(store().node(store().handleOf(static_cast<std::uint32_t>(n->parent))));
-  const float lx = n->position.x * parent.sx;
-  const float ly = n->position.y * parent.sy;
-  float c = 1, s = 0;  // most parents are not turned: spare the two calls (cos 0 and sin 0 are exact)
-  if (parent.rotation != 0) {
-    c = std::cos(parent.rotation * kDegToRad);
-    s = std::sin(parent.rotation * kDegToRad);
-  }
-  WorldPlacement w;
-  w.x = parent.x + c * lx - s * ly;
-  w.y = parent.y + s * lx + c * ly;
-  w.z = parent.z + n->position.z;
-  w.rotation = parent.rotation + n->euler.z;
-  w.sx = parent.sx * n->scale.x;
-  w.sy = parent.sy * n->scale.y;
-  return w;
-}
 
 bool SceneObject::alive() const {
   return store().node(*this) != nullptr;
@@ -136,7 +108,7 @@ void SceneObject::setLocalScale(Vec3 s) const {
   if (auto* n = store().node(*this)) n->scale = s;
 }
 Vec3 SceneObject::worldPosition() const {
-  Placement w = worldOf(store().node(*this));
+  const WorldPlacement w = WorldPlacement::of(store().node(*this));
   return {w.x, w.y, w.z};
 }
 void SceneObject::setWorldPosition(Vec3 p) const {
@@ -146,19 +118,19 @@ void SceneObject::setWorldPosition(Vec3 p) const {
     n->position = p;
     return;
   }
-  n->position = worldOf(store().node(this->parent())).toLocal(p);
+  n->position = WorldPlacement::of(store().node(this->parent())).toLocal(p);
 }
 float SceneObject::worldRotation() const {
-  return worldOf(store().node(*this)).rotation;
+  return WorldPlacement::of(store().node(*this)).rotation;
 }
 void SceneObject::setWorldEuler(Vec3 e) const {
   auto* n = store().node(*this);
   if (!n) return;
-  const float parentRotation = n->parent >= 0 ? worldOf(store().node(parent())).rotation : 0.0f;
+  const float parentRotation = n->parent >= 0 ? WorldPlacement::of(store().node(parent())).rotation : 0.0f;
   n->euler = {e.x, e.y, e.z - parentRotation};
 }
 Vec2 SceneObject::worldScale() const {
-  Placement w = worldOf(store().node(*this));
+  const WorldPlacement w = WorldPlacement::of(store().node(*this));
   return {w.sx, w.sy};
 }
 

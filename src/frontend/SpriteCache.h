@@ -43,8 +43,8 @@ class SpriteCache {
   /// scene's first frame needs many at once), so that texture() then finds them; sizes made already cost one
   /// lookup each. Textures are made on the calling thread.
   void prepare(const std::vector<Raster>& wanted);
-  /// Called once per drawn frame: image textures not drawn for `kImageFrames` frames and SVG rasters not
-  /// drawn for `kRasterFrames` are let go.
+  /// Called once per drawn frame: image textures not drawn for `kImageSeconds` and SVG rasters not drawn for
+  /// `kRasterSeconds` of game time are let go (game time: a fast run draws few of its frames).
   void endFrame();
 
   /// How many pictures were rasterised or uploaded so far (each SVG size counts once).
