@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,12 +16,17 @@ bool& echo() {
 }
 // Text from outside (a download, an SDK's message) may hold line breaks or terminal control sequences: each
 // control character is written as an escape, so a call is always one line and never drives the terminal.
+bool isControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7f;
+}
+
 std::string escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7f) {
+    if (!isControl(c)) {
       out += c;
     } else if (c == '\n') {
       out += "\\n";
@@ -38,18 +44,10 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-bool plain(std::string_view text) {
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return false;
-  }
-  return true;
-}
-
 void write(std::string_view raw, bool isError) {
   std::string copy;
   std::string_view text = raw;
-  if (!plain(raw)) {
+  if (std::any_of(raw.begin(), raw.end(), isControl)) {
     copy = escaped(raw);
     text = copy;
   }
