@@ -10,6 +10,7 @@
 #include "frontend/FontLocator.h"
 #include "frontend/InputRouter.h"
 #include "frontend/Renderer.h"
+#include "frontend/VideoStart.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -46,7 +47,7 @@ FrontEnd::FrontEnd(Engine& engine, FrontEndOptions options)
   // The events subsystem alone needs no video driver, and turns Ctrl+C into a quit.
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) sdlSystems_ |= SDL_INIT_EVENTS;
   if (!headless_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (startVideoSubsystem()) {
       sdlSystems_ |= SDL_INIT_VIDEO;
       window_ = Window::open(options_.window);
     } else {
