@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "frontend/SvgText.h"
 #include "frontend/TextureScaling.h"
@@ -34,23 +36,48 @@ std::uint64_t rasterKey(int width, int height) {
   return static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height);
 }
 
-// The SVG text rasterised at width x height; null with `error` set when it fails. Safe on any thread: it
-// touches nothing but its arguments (SDL keeps its error text per thread).
-SDL_Surface* rasteriseSvg(const std::string& svgText, int width, int height, std::string& error) {
-  const auto text = svgResized(svgText, width, height);
+// Rasterises the band's rows of the SVG text drawn at width x height, in the pixel format given. Safe on any
+// thread: it touches nothing but its arguments (SDL keeps its error text per thread).
+void rasteriseSvg(const std::string& svgText, int width, int height, Uint32 format, RasterBand& band) {
+  const auto text = svgRows(svgText, width, height, band.firstRow, band.rows);
   if (!text) {
-    error = "its size cannot be set";
-    return nullptr;
+    band.error = "its size cannot be set";
+    return;
   }
-  SDL_Surface* surface =
+  SDL_Surface* made =
       loadAndClose(IMG_LoadSVG_RW, SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())));
-  if (!surface) error = IMG_GetError();
-  return surface;
+  if (!made) {
+    band.error = IMG_GetError();
+    return;
+  }
+  if (made->format->format == format) {
+    band.surface = made;
+    return;
+  }
+  band.surface = SDL_ConvertSurfaceFormat(made, format, 0);
+  if (!band.surface) band.error = SDL_GetError();
+  SDL_FreeSurface(made);
+}
+
+// The format the renderer keeps pictures with alpha in (the one SDL would pick to upload them).
+Uint32 alphaTextureFormat(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      const Uint32 f = info.texture_formats[i];
+      if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+    }
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
 }
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir)
-    : renderer_(renderer), spriteDir_(std::move(spriteDir)), now_(Clock::time()), lastSweep_(now_) {}
+    : renderer_(renderer),
+      textureFormat_(alphaTextureFormat(renderer)),
+      spriteDir_(std::move(spriteDir)),
+      now_(Clock::time()),
+      lastSweep_(now_) {}
 
 SpriteCache::~SpriteCache() {
   for (auto& [path, a] : assets_) {
@@ -68,10 +95,37 @@ SDL_Texture* SpriteCache::upload(SDL_Surface* surface, bool drawnAtOwnSize) {
     Log::error(std::string("texture upload failed: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  setTextureScaling(renderer_, t, drawnAtOwnSize);
+  return uploaded(t, drawnAtOwnSize);
+}
+
+SDL_Texture* SpriteCache::uploaded(SDL_Texture* texture, bool drawnAtOwnSize) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  setTextureScaling(renderer_, texture, drawnAtOwnSize);
   ++uploads_;
-  return t;
+  return texture;
+}
+
+SDL_Texture* SpriteCache::uploadBands(std::span<RasterBand> bands, int width, int height,
+                                      std::string& error) {
+  SDL_Texture* t = nullptr;
+  const auto failed =
+      std::find_if(bands.begin(), bands.end(), [](const RasterBand& b) { return !b.surface; });
+  if (failed != bands.end()) {
+    error = failed->error;
+  } else if (!(t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height))) {
+    error = std::string("texture upload failed: ") + SDL_GetError();
+  } else {
+    for (const RasterBand& b : bands) {
+      const SDL_Rect rows{0, b.firstRow, width, b.rows};
+      if (SDL_UpdateTexture(t, &rows, b.surface->pixels, b.surface->pitch) != 0) {
+        error = std::string("texture upload failed: ") + SDL_GetError();
+        SDL_DestroyTexture(std::exchange(t, nullptr));
+        break;
+      }
+    }
+  }
+  for (RasterBand& b : bands) SDL_FreeSurface(std::exchange(b.surface, nullptr));
+  return t ? uploaded(t, true) : nullptr;
 }
 
 SpriteCache::Asset& SpriteCache::asset(const std::string& path) {
@@ -114,14 +168,11 @@ SDL_Texture* SpriteCache::rasterise(const std::string& path, Asset& a, int width
     it->second.lastUsed = now_;
     return it->second.texture;
   }
-  SDL_Texture* texture = nullptr;
+  RasterBand all{0, height};
+  rasteriseSvg(a.svgText, width, height, textureFormat_, all);
   std::string error;
-  if (SDL_Surface* surface = rasteriseSvg(a.svgText, width, height, error)) {
-    texture = upload(surface, true);
-    SDL_FreeSurface(surface);
-  } else {
-    Log::error("SVG rasterising failed: " + path + ": " + error);
-  }
+  SDL_Texture* texture = uploadBands({&all, 1}, width, height, error);
+  if (!texture) Log::error("SVG rasterising failed: " + path + ": " + error);
   // A failure is kept too, so it is logged once and not retried every frame.
   a.rasters[key] = {texture, now_};
   return texture;
@@ -132,8 +183,7 @@ void SpriteCache::prepare(const std::vector<Raster>& wanted) {
     const std::string* path;
     Asset* asset;
     int width, height;
-    SDL_Surface* surface = nullptr;
-    std::string error;
+    std::vector<RasterBand> bands;
   };
   std::vector<Job> jobs;
   for (const Raster& r : wanted) {
@@ -145,41 +195,51 @@ void SpriteCache::prepare(const std::vector<Raster>& wanted) {
     const bool listed = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
       return j.asset == &a && j.width == w && j.height == h;
     });
-    if (!listed) jobs.push_back({&r.sprite->assetPath(), &a, w, h});
+    if (!listed) jobs.push_back({&r.sprite->assetPath(), &a, w, h, {}});
   }
-  if (jobs.size() < 2) return;  // a single one is made when it is drawn, as ever
+  // With threads to spare, a big picture is cut into bands of about kBandPixels, so that one screen-sized
+  // background does not hold up the frame while the other threads wait.
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+  std::vector<std::pair<const Job*, RasterBand*>> work;
+  for (Job& j : jobs) {
+    const long pixels = static_cast<long>(j.width) * j.height;
+    const int count = threads > 1 ? static_cast<int>(std::clamp<long>(pixels / kBandPixels, 1, j.height)) : 1;
+    for (int b = 0; b < count; ++b) {
+      const int first = j.height * b / count;
+      j.bands.push_back({first, j.height * (b + 1) / count - first});
+    }
+  }
+  for (Job& j : jobs) {
+    for (RasterBand& b : j.bands) work.emplace_back(&j, &b);
+  }
+  if (work.size() < 2) return;  // a single one is made when it is drawn, as ever
   std::atomic<std::size_t> next{0};
-  auto work = [&jobs, &next] {
-    for (std::size_t i; (i = next++) < jobs.size();) {
-      jobs[i].surface = rasteriseSvg(jobs[i].asset->svgText, jobs[i].width, jobs[i].height, jobs[i].error);
+  auto rasteriseAll = [&work, &next, format = textureFormat_] {
+    for (std::size_t i; (i = next++) < work.size();) {
+      const auto [job, band] = work[i];
+      rasteriseSvg(job->asset->svgText, job->width, job->height, format, *band);
     }
   };
-  const std::size_t helpers =
-      std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)) -
-      1;
+  const std::size_t helpers = std::min<std::size_t>(work.size(), threads) - 1;
   std::vector<std::thread> pool;
   for (std::size_t t = 0; t < helpers; ++t) {
     try {
-      pool.emplace_back(work);
+      pool.emplace_back(rasteriseAll);
     } catch (const std::system_error&) {
       break;  // no more threads to be had: this one does the rest
     }
   }
-  work();
+  rasteriseAll();
   for (std::thread& t : pool) t.join();
+  for (Job& j : jobs) {
+    std::string error;
+    SDL_Texture* texture = uploadBands(j.bands, j.width, j.height, error);
+    if (!texture) Log::error("SVG rasterising failed: " + *j.path + ": " + error);
+    j.asset->rasters[rasterKey(j.width, j.height)] = {texture, now_};
+  }
   // Each helper thread got a heap of its own from the C library; hand the pages they freed back at once
   // rather than keep them for threads that are gone.
   if (!pool.empty()) malloc_trim(0);
-  for (Job& j : jobs) {
-    SDL_Texture* texture = nullptr;
-    if (j.surface) {
-      texture = upload(j.surface, true);
-      SDL_FreeSurface(j.surface);
-    } else {
-      Log::error("SVG rasterising failed: " + *j.path + ": " + j.error);
-    }
-    j.asset->rasters[rasterKey(j.width, j.height)] = {texture, now_};
-  }
 }
 
 SpriteCache::ImageTexture* SpriteCache::imageTexture(const Sprite& sprite) {

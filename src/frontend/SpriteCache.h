@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,13 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 namespace pulp {
+
+/// Rows of an SVG picture rasterised on their own: a big picture is made in several bands side by side.
+struct RasterBand {
+  int firstRow = 0, rows = 0;
+  SDL_Surface* surface = nullptr;  // null with `error` set when it failed
+  std::string error;
+};
 
 /// The textures of the sprites on screen. A sprite asset is read once; an SVG is rasterised once per pixel
 /// size it is drawn at and kept while it is drawn now and then (a raster not drawn for `kRasterSeconds` of
@@ -41,7 +49,8 @@ class SpriteCache {
   };
   /// Makes, side by side on worker threads, the SVG rasters among `wanted` that are not made yet (a new
   /// scene's first frame needs many at once), so that texture() then finds them; sizes made already cost one
-  /// lookup each. Textures are made on the calling thread.
+  /// lookup each. A big picture is made in bands of rows, so that a screen-sized background is shared out
+  /// too. Textures are made on the calling thread.
   void prepare(const std::vector<Raster>& wanted);
   /// Called once per drawn frame: image textures not drawn for `kImageSeconds` and SVG rasters not drawn for
   /// `kRasterSeconds` of game time are let go (game time: a fast run draws few of its frames).
@@ -53,8 +62,10 @@ class SpriteCache {
   static constexpr int kMaxSide = 4096;
   static constexpr double kImageSeconds = 10;
   static constexpr double kRasterSeconds = 60;
-  /// At most this many threads rasterise at once in prepare().
-  static constexpr unsigned kMaxThreads = 2;
+  /// At most this many threads rasterise at once in prepare() (fewer where the machine has fewer cores),
+  /// in bands of about this many pixels.
+  static constexpr unsigned kMaxThreads = 8;
+  static constexpr long kBandPixels = 1 << 16;
 
  private:
   enum class Kind { Svg, Bitmap, Unreadable };
@@ -79,8 +90,13 @@ class SpriteCache {
   SDL_Texture* rasterise(const std::string& path, Asset& asset, int width, int height);
   ImageTexture* imageTexture(const Sprite& sprite);
   SDL_Texture* upload(SDL_Surface* surface, bool drawnAtOwnSize);
+  SDL_Texture* uploaded(SDL_Texture* texture, bool drawnAtOwnSize);
+  /// One texture of the bands of rows that make a width x height picture (in the texture format, covering
+  /// every row), whose surfaces it frees; null with `error` set when a band failed or the upload did.
+  SDL_Texture* uploadBands(std::span<RasterBand> bands, int width, int height, std::string& error);
 
   SDL_Renderer* renderer_;
+  std::uint32_t textureFormat_;  // pictures with alpha are uploaded in this format
   std::filesystem::path spriteDir_;
   std::unordered_map<std::string, Asset> assets_;
   std::unordered_map<const void*, ImageTexture> images_;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
 namespace pulp {
@@ -90,8 +91,11 @@ std::optional<float> length(std::string_view v) {
   return std::nullopt;
 }
 
-// The width and height of a viewBox ("minx miny width height", spaces or commas).
-std::optional<Vec2> viewBoxSize(std::string_view v) {
+// A viewBox's four numbers ("minx miny width height", spaces or commas); nullopt unless the box has an area.
+struct ViewBox {
+  float x, y, width, height;
+};
+std::optional<ViewBox> parseViewBox(std::string_view v) {
   float numbers[4];
   int count = 0;
   const char* p = v.data();
@@ -105,7 +109,18 @@ std::optional<Vec2> viewBoxSize(std::string_view v) {
     p = next;
   }
   if (count != 4 || numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
-  return Vec2{numbers[2], numbers[3]};
+  return ViewBox{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+std::optional<Vec2> viewBoxSize(std::string_view v) {
+  const auto box = parseViewBox(v);
+  return box ? std::optional<Vec2>(Vec2{box->width, box->height}) : std::nullopt;
+}
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
 }
 
 std::optional<Vec2> naturalSize(const RootTag& tag) {
@@ -126,23 +141,40 @@ std::optional<Vec2> svgNaturalSize(std::string_view svg) {
 }
 
 std::optional<std::string> svgResized(std::string_view svg, int width, int height) {
+  return svgRows(svg, width, height, 0, height);
+}
+
+std::optional<std::string> svgRows(std::string_view svg, int width, int height, int firstRow, int rows) {
   const auto tag = findRoot(svg);
-  if (!tag || width <= 0 || height <= 0) return std::nullopt;
+  if (!tag || width <= 0 || height <= 0 || firstRow < 0 || rows <= 0 || rows > height - firstRow) {
+    return std::nullopt;
+  }
   const auto natural = naturalSize(*tag);
   if (!natural) return std::nullopt;
+  const Attribute* declaredBox = find(*tag, "viewBox");
+  const auto parsedBox = declaredBox ? parseViewBox(declaredBox->value) : std::nullopt;
+  const bool whole = firstRow == 0 && rows == height;
+  // The whole picture keeps its own box; a band of rows gets the matching slice of it, so that box must be
+  // readable.
+  if (!whole && declaredBox && !parsedBox) return std::nullopt;
+  const bool keepBox = whole && declaredBox;
   std::string out;
-  out.reserve(svg.size() + 96);
+  out.reserve(svg.size() + 128);
   out.append(svg.substr(0, tag->begin));
   out.append("<svg");
   for (const auto& a : tag->attributes) {
     if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
+    if (a.name == "viewBox" && !keepBox) continue;
     out.push_back(' ');
     out.append(a.text);
   }
-  if (!find(*tag, "viewBox")) {
-    out.append(" viewBox=\"0 0 " + std::to_string(natural->x) + " " + std::to_string(natural->y) + "\"");
+  if (!keepBox) {
+    const ViewBox box = parsedBox ? *parsedBox : ViewBox{0, 0, natural->x, natural->y};
+    const double unitsPerRow = static_cast<double>(box.height) / height;
+    out.append(" viewBox=\"" + number(box.x) + " " + number(box.y + firstRow * unitsPerRow) + " " +
+               number(box.width) + " " + number(rows * unitsPerRow) + "\"");
   }
-  out.append(" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+  out.append(" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(rows) +
              "\" preserveAspectRatio=\"none\"");
   out.append(tag->closing);
   out.append(svg.substr(tag->end));

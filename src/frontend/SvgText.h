@@ -17,4 +17,10 @@ std::optional<Vec2> svgNaturalSize(std::string_view svg);
 /// of the right shape). nullopt when the text has no root element or declares no size.
 std::optional<std::string> svgResized(std::string_view svg, int width, int height);
 
+/// Rows `firstRow` to `firstRow + rows - 1` of the picture svgResized() gives, as a document of their own
+/// (`width` x `rows` pixels, its viewBox the matching slice of the drawing): a big picture is rasterised in
+/// bands side by side, and the bands stacked are the whole. nullopt where svgResized() gives none, or the
+/// rows are not within the picture.
+std::optional<std::string> svgRows(std::string_view svg, int width, int height, int firstRow, int rows);
+
 }  // namespace pulp

@@ -2,15 +2,23 @@
 // counter-clockwise turns), tint and alpha, aspect fitting, draw order, letterbox bars, texts, and the
 // rasterising of SVG sprites once per size.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "FrontendTestSupport.h"
 #include "engine/Engine.h"
 #include "frontend/FontLocator.h"
 #include "frontend/Renderer.h"
+#include "frontend/SvgText.h"
 #include "frontend/Window.h"
 #include "platform/Ui.h"
 #include "support/SceneFixture.h"
@@ -309,6 +317,32 @@ TEST_F(RendererTest, ARasterNotDrawnForAMinuteOfGameTimeIsLetGo) {
   EXPECT_EQ(renderer_->sprites().uploads(), 2);
   awayFor(62);
   EXPECT_EQ(renderer_->sprites().uploads(), 3);  // the kiwi made again; the lemon was drawn all along
+}
+
+// A new screen's big pictures are rasterised side by side in bands of rows: the stacked bands are the
+// picture, row for row (the background covers the whole frame, so the frame is its raster).
+TEST_F(RendererTest, APictureMadeInBandsIsTheWholePicture) {
+  image("panel", {0, 0}, {440, 520}, Sprite::fromAsset("ui/panel.svg"));
+  image("sky", {0, 0}, {540, 960}, Sprite::fromAsset("background/sky.svg"));
+  SDL_Surface* drawn = frame();
+  ASSERT_EQ(renderer_->sprites().uploads(), 2);
+  std::ifstream in(engine_->config().assetDir / "sprites" / "background" / "sky.svg");
+  const std::string svg{std::istreambuf_iterator<char>(in), {}};
+  const std::string whole = *svgResized(svg, 540, 960);
+  SDL_Surface* sky =
+      IMG_LoadTyped_RW(SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size())), 1, "SVG");
+  ASSERT_NE(sky, nullptr) << IMG_GetError();
+  int worst = 0, worstRow = -1;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      const test::Pixel p = pixelAt(drawn, x, y), q = pixelAt(sky, x, y);
+      const int off = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      if (off > worst) worst = off, worstRow = y;
+    }
+  }
+  EXPECT_LE(worst, 1) << "row " << worstRow;
+  SDL_FreeSurface(sky);
+  SDL_FreeSurface(drawn);
 }
 
 TEST(RasterScale, StepsByQuarterOctavesAndKeepsWholeScalesExact) {

@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "FrontendTestSupport.h"
 #include "frontend/SvgText.h"
 
@@ -82,6 +86,57 @@ TEST(SvgText, SdlImageRasterisesTheRewrittenDocumentAtExactlyThatSizeStretched) 
     EXPECT_TRUE(p.near({1, 0, 0, 1}) && p.a == 255) << x << "," << y;
   }
   SDL_FreeSurface(s);
+}
+
+// Rasterises an SVG document with SDL_image; freed by the caller.
+SDL_Surface* rasterise(const std::string& svg) {
+  SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* s = IMG_LoadSVG_RW(stream);
+  SDL_RWclose(stream);
+  return s;
+}
+
+TEST(SvgText, BandsOfRowsStackedGiveTheWholePicture) {
+  // A drawing whose box does not start at 0, with a gradient and shapes crossing every band edge, asked for
+  // at a size other than its own; each case cuts the 150 x 210 picture into bands of its own.
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="140" viewBox="-20 10 100 140">)"
+      R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2080ff"/>)"
+      R"(<stop offset="1" stop-color="#ffe040"/></linearGradient></defs>)"
+      R"svg(<rect x="-20" y="10" width="100" height="140" fill="url(#g)"/>)svg"
+      R"(<circle cx="30" cy="80" r="41.3" fill="#e02060" opacity="0.7"/>)"
+      R"(<path d="M-20 150 Q30 20 80 150 Z" fill="#30c050"/></svg>)";
+  const int width = 150, height = 210;
+  SDL_Surface* whole = rasterise(*svgResized(svg, width, height));
+  ASSERT_NE(whole, nullptr) << IMG_GetError();
+  for (const std::vector<int>& cuts : {std::vector<int>{0, 105, 210}, {0, 1, 70, 71, 140, 209, 210}}) {
+    SCOPED_TRACE(testing::PrintToString(cuts));
+    int worst = 0;
+    for (std::size_t b = 0; b + 1 < cuts.size(); ++b) {
+      const auto text = svgRows(svg, width, height, cuts[b], cuts[b + 1] - cuts[b]);
+      ASSERT_TRUE(text);
+      SDL_Surface* band = rasterise(*text);
+      ASSERT_NE(band, nullptr) << IMG_GetError();
+      ASSERT_EQ(band->w, width);
+      ASSERT_EQ(band->h, cuts[b + 1] - cuts[b]);
+      for (int y = 0; y < band->h; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const test::Pixel p = test::pixelAt(band, x, y), q = test::pixelAt(whole, x, cuts[b] + y);
+          worst = std::max(
+              {worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+        }
+      }
+      SDL_FreeSurface(band);
+    }
+    EXPECT_LE(worst, 1);
+  }
+  SDL_FreeSurface(whole);
+  // Rows outside the picture, and a band of a drawing whose box cannot be read, give no document.
+  EXPECT_FALSE(svgRows(svg, width, height, 200, 11));
+  EXPECT_FALSE(svgRows(svg, width, height, -1, 5));
+  EXPECT_FALSE(svgRows(svg, width, height, 10, 0));
+  EXPECT_FALSE(svgRows(R"(<svg width="10" height="10" viewBox="a b c d"/>)", 10, 10, 0, 5));
+  EXPECT_TRUE(svgRows(R"(<svg width="10" height="10" viewBox="a b c d"/>)", 10, 10, 0, 10));
 }
 
 }  // namespace
