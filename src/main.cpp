@@ -1,4 +1,5 @@
 // The game binary: reads the command line, makes the game (GameSetup) and runs it in the desktop front-end.
+#include <malloc.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -70,6 +71,11 @@ void declare(CLI::App& cli, CommandLine& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures come and go in blocks of a few hundred kilobytes to a few megabytes as screens change. Kept in
+  // mappings of their own, each goes back to the system when it is freed; by default the C library would
+  // soon keep such blocks in its heap, where the holes they leave hold on to memory (about 2 MB more at
+  // the peak of a windowed game).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   CLI::App cli{"Pulp Parade: blend fruit into juice, one level at a time."};
   CommandLine o;
   declare(cli, o);
