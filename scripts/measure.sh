@@ -92,9 +92,11 @@ peak_memory() {
   awk '/Maximum resident set size/ {printf "%.1f", $NF / 1024}' "$work/time.txt"
 }
 
-# A private X server for the windowed runs.
+# A private X server for the windowed runs. A desktop's server keeps running with its window manager and
+# panels connected, so a program starts against a server that is up; Xvfb on its own would reset each time
+# the last program left and make the next one wait while it compiles its keymap again (-noreset keeps it up).
 display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for ((i = 0; i < 50; ++i)); do
   [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
