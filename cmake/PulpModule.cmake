@@ -26,8 +26,15 @@ function(pulp_test_suite name)
   target_include_directories(test_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARGN} pulp_test_support GTest::gtest GTest::gmock GTest::gtest_main
                         pulp_warnings)
-  # Every test file includes the test framework; parse it once per suite (it is most of a test file's build).
-  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # Every test file includes the test framework, most of a test file's build: it is parsed once for all the
+  # suites. The first suite makes the precompiled header and the others use it (same flags for all).
+  get_property(header_owner GLOBAL PROPERTY PULP_TEST_HEADER_OWNER)
+  if(header_owner)
+    target_precompile_headers(test_${name} REUSE_FROM ${header_owner})
+  else()
+    target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    set_property(GLOBAL PROPERTY PULP_TEST_HEADER_OWNER test_${name})
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name}
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
