@@ -208,8 +208,6 @@ void SpriteCache::prepare(const std::vector<Raster>& wanted) {
       const int first = j.height * b / count;
       j.bands.push_back({first, j.height * (b + 1) / count - first});
     }
-  }
-  for (Job& j : jobs) {
     for (RasterBand& b : j.bands) work.emplace_back(&j, &b);
   }
   if (work.size() < 2) return;  // a single one is made when it is drawn, as ever
