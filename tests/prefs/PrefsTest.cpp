@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/MemoryPreferenceStore.h"
+#include "engine/ScopedEnv.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -521,32 +522,6 @@ TEST_F(SqliteStore, AFullDiskPlaysOnFromMemoryWithOneLineAndWritesOnceThereIsRoo
 
 // --- Where the store lives
 // -----------------------------------------------------------------------------------
-
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(SqliteStoreDataDir, FollowsXdgDataHomeElseTheHomeFolder) {
   struct Case {
